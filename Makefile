@@ -1,0 +1,29 @@
+# The two set-up commands of the README: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps play test bench dev asan release clean
+
+deps:
+	bash scripts/install-deps
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+play: release
+	bash scripts/play
+
+dev asan: deps
+	cmake --preset $@
+	cmake --build --preset $@ -j $(JOBS)
+
+test: deps
+	$(MAKE) dev asan
+	ctest --preset dev
+	ctest --preset asan
+
+bench: release
+	./build/release/hushtown-bench
+
+clean:
+	rm -rf build

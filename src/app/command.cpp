@@ -1,0 +1,10 @@
+#include "command.h"
+
+namespace app {
+
+std::vector<Command>& Commands() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
+}  // namespace app
