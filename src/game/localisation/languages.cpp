@@ -4,9 +4,12 @@ namespace game {
 
 std::string LanguageName(Languages language) {
   switch (language) {
-    case Languages::en: return "en";
-    case Languages::ru: return "ru";
-    case Languages::es: return "es";
+    case Languages::en:
+      return "en";
+    case Languages::ru:
+      return "ru";
+    case Languages::es:
+      return "es";
   }
   return std::to_string(static_cast<int>(language));
 }

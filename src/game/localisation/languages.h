@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace game {
 enum class Languages : int { en = 0, ru = 1, es = 2 };
 
 inline constexpr Languages kAllLanguages[] = {Languages::en, Languages::ru, Languages::es};
+
+// Tables are sized and languages stepped through by this count, never by a literal 3.
+inline constexpr std::size_t kLanguageCount = std::size(kAllLanguages);
 
 // "en", "ru", "es"; a number with no name reads as its decimal digits ("3").
 std::string LanguageName(Languages language);

@@ -1,0 +1,225 @@
+// The hints table's exchange format and its loader, on plain tables.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/localisation/hint_table.h"
+#include "game/localisation/hints_table_xml.h"
+#include "support/test_paths.h"
+
+namespace game {
+namespace {
+
+struct LogLines {
+  std::vector<std::string> lines;
+  LogSink Sink() {
+    return [this](const std::string& line) { lines.push_back(line); };
+  }
+  bool Has(const std::string& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+};
+
+PopUp Hint(const std::string& name, const std::string& en, const std::string& ru,
+           const std::string& es) {
+  PopUp popUp(name);
+  popUp.displayedTexts[0].text = en;
+  popUp.displayedTexts[1].text = ru;
+  popUp.displayedTexts[2].text = es;
+  return popUp;
+}
+
+std::vector<std::string> Texts(const PopUp& popUp) {
+  std::vector<std::string> texts;
+  for (const DisplayedText& entry : popUp.displayedTexts) texts.push_back(entry.text);
+  return texts;
+}
+
+TableResult LoadFrom(const std::string& xml, std::vector<PopUp>& popUps, LogLines* log = nullptr) {
+  HintsDocument document;
+  if (TableResult parsed = ParseHintsTable(xml, document); !parsed) return parsed;
+  return LoadHintsTable(document, popUps, log ? log->Sink() : LogSink());
+}
+
+TEST(HintsTableXml, WriterGivesDeclarationIndentationAndEscapedTexts) {
+  std::vector<PopUp> popUps = {Hint("Closed", "Fish & <chips>", "", "Cerrado")};
+  EXPECT_EQ(WriteHintsTable(popUps),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<ArrayOfPopUp>\n"
+            "  <PopUp name=\"Closed\">\n"
+            "    <Hints>\n"
+            "      <Hint language=\"en\">Fish &amp; &lt;chips&gt;</Hint>\n"
+            "      <Hint language=\"ru\" />\n"
+            "      <Hint language=\"es\">Cerrado</Hint>\n"
+            "    </Hints>\n"
+            "  </PopUp>\n"
+            "</ArrayOfPopUp>\n");
+}
+
+TEST(HintsTableXml, EmptyEntryListIsAnEmptyHintsElement) {
+  PopUp bare("Bare");
+  bare.displayedTexts.clear();
+  const std::string xml = WriteHintsTable({bare});
+  EXPECT_NE(xml.find("<Hints />"), std::string::npos) << xml;
+}
+
+TEST(HintsTableXml, ExportThenImportLeavesEveryTextUnchanged) {
+  const std::vector<PopUp> original = {
+      Hint("Quote\"d & 'odd' <name>", "a < b && c > d", "Дверь закрыта.", "¿Está cerrada? ¡Sí!"),
+      Hint("Lines", "first line\nsecond line", "  leading and trailing  ", "   "),
+      Hint("Code", "The code is #.", "Код: #", ""),
+      Hint("Entities", "&amp; stays literal", "]]> and <![CDATA[", "tab\there"),
+  };
+  const std::filesystem::path dir = testing_support::FreshTempDir("hints-roundtrip");
+  LogLines saveLog;
+  ASSERT_TRUE(SaveHintsTableFile(dir / "hints.xml", original, saveLog.Sink()));
+  EXPECT_EQ(saveLog.lines, std::vector<std::string>{"Hints are saved!!!"});
+
+  std::vector<PopUp> reloaded;
+  for (const PopUp& popUp : original) reloaded.emplace_back(popUp.name);
+  LogLines loadLog;
+  ASSERT_TRUE(LoadHintsTableFile(dir / "hints.xml", reloaded, loadLog.Sink()));
+  ASSERT_EQ(reloaded.size(), original.size());
+  for (std::size_t i = 0; i < original.size(); ++i) {
+    EXPECT_EQ(reloaded[i].name, original[i].name);
+    EXPECT_EQ(Texts(reloaded[i]), Texts(original[i])) << original[i].name;
+  }
+  EXPECT_EQ(loadLog.lines, std::vector<std::string>{"Hints are loaded!!!"});
+}
+
+TEST(HintsTableXml, EntriesAreMatchedByLanguageNotByPosition) {
+  std::vector<PopUp> popUps = {PopUp("Closed")};
+  ASSERT_TRUE(LoadFrom(R"(<ArrayOfPopUp><PopUp name="Closed"><Hints>
+        <Hint language="es">Cerrado</Hint>
+        <Hint language="ru">Закрыто</Hint>
+        <Hint language="en">Closed</Hint>
+      </Hints></PopUp></ArrayOfPopUp>)",
+                       popUps));
+  EXPECT_EQ(Texts(popUps[0]), (std::vector<std::string>{"Closed", "Закрыто", "Cerrado"}));
+}
+
+TEST(HintsTableXml, UnknownHintIsAppendedAndUnmentionedHintsKeepTheirTexts) {
+  std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto"),
+                               Hint("Closed", "Closed", "Закрыто", "Cerrado")};
+  popUps[0].showLimit = 4;
+  LogLines log;
+  ASSERT_TRUE(LoadFrom(R"(<?xml version="1.0"?>
+      <ArrayOfPopUp xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+                    xmlns:xsd="http://www.w3.org/2001/XMLSchema">
+        <PopUp name="NoInternet"><Hints>
+          <Hint language="en">No connection</Hint><Hint language="es">Sin conexión</Hint>
+        </Hints></PopUp>
+      </ArrayOfPopUp>)",
+                       popUps, &log));
+  ASSERT_EQ(popUps.size(), 3u);
+  EXPECT_EQ(Texts(popUps[0]), (std::vector<std::string>{"Open", "Открыто", "Abierto"}));
+  EXPECT_EQ(popUps[0].showLimit, 4);
+  EXPECT_EQ(popUps[2].name, "NoInternet");
+  EXPECT_EQ(Texts(popUps[2]), (std::vector<std::string>{"No connection", "", "Sin conexión"}));
+  EXPECT_EQ(popUps[2].displayedTexts[1].language, Languages::ru);
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"xmlNodeList.Count < popUps.Count", "Hints are loaded!!!"}));
+}
+
+TEST(HintsTableXml, OtherRootSelectsNothingAndIsNoError) {
+  std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto")};
+  LogLines log;
+  ASSERT_TRUE(LoadFrom(R"(<Hints><PopUp name="Open"><Hints><Hint language="en">X</Hint></Hints>
+                          </PopUp></Hints>)",
+                       popUps, &log));
+  EXPECT_EQ(Texts(popUps[0])[0], "Open");
+  EXPECT_TRUE(log.Has("Hints are loaded!!!"));
+}
+
+TEST(HintsTableXml, LoadDoesNotRefreshTheCurrentText) {
+  std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto")};
+  SelectHintTexts(popUps, Languages::en);
+  ASSERT_TRUE(LoadFrom(
+      R"(<ArrayOfPopUp><PopUp name="Open"><Hints><Hint language="en">Opened</Hint></Hints></PopUp></ArrayOfPopUp>)",
+      popUps));
+  EXPECT_EQ(popUps[0].displayedText, "Open");
+  SelectHintTexts(popUps, Languages::en);
+  EXPECT_EQ(popUps[0].displayedText, "Opened");
+}
+
+struct FailureCase {
+  const char* what;
+  const char* xml;  // nullptr: no file at all
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class HintsTableFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(HintsTableFailure, IsNodeNotFoundKeepsEarlierTextsAndLogsNoSuccess) {
+  const FailureCase& c = GetParam();
+  const std::filesystem::path dir = testing_support::FreshTempDir("hints-failure");
+  const std::filesystem::path path = dir / "hints.xml";
+  if (c.xml != nullptr) std::ofstream(path) << c.xml;
+  std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto")};
+  LogLines log;
+  const TableResult result = LoadHintsTableFile(path, popUps, log.Sink());
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, "Node not found.");
+  EXPECT_FALSE(result.detail.empty());
+  EXPECT_FALSE(log.Has("Hints are loaded!!!"));
+  EXPECT_FALSE(log.Has("xmlNodeList.Count < popUps.Count"));
+  // A first, good node of every broken file sets this text before the failure.
+  if (c.xml != nullptr && std::string(c.xml).find("Opened early") != std::string::npos) {
+    EXPECT_EQ(popUps[0].displayedTexts[0].text, "Opened early");
+  }
+}
+
+#define GOOD_FIRST \
+  "<PopUp name=\"Open\"><Hints><Hint language=\"en\">Opened early</Hint></Hints></PopUp>"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HintsTableFailure,
+    testing::Values(
+        FailureCase{"MissingFile", nullptr}, FailureCase{"EmptyFile", ""},
+        FailureCase{"MalformedXml", "<ArrayOfPopUp><PopUp name=\"Open\"></ArrayOfPopUp>"},
+        FailureCase{"PopUpWithoutName",
+                    "<ArrayOfPopUp>" GOOD_FIRST "<PopUp><Hints /></PopUp></ArrayOfPopUp>"},
+        FailureCase{"HintWithoutLanguage",
+                    "<ArrayOfPopUp>" GOOD_FIRST "<PopUp name=\"X\"><Hints><Hint>t</Hint></Hints>"
+                    "</PopUp></ArrayOfPopUp>"},
+        FailureCase{"HintWithUnknownLanguage",
+                    "<ArrayOfPopUp>" GOOD_FIRST
+                    "<PopUp name=\"Open\"><Hints><Hint language=\"fr\">Ouvert</Hint></Hints>"
+                    "</PopUp></ArrayOfPopUp>"},
+        FailureCase{"LanguageNameIsCaseSensitive",
+                    "<ArrayOfPopUp>" GOOD_FIRST
+                    "<PopUp name=\"Open\"><Hints><Hint language=\"EN\">Open</Hint></Hints>"
+                    "</PopUp></ArrayOfPopUp>"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.what; });
+
+TEST(HintsTableXml, WriteFailureIsPassedOnAndNotLogged) {
+  const std::filesystem::path dir = testing_support::FreshTempDir("hints-write");
+  LogLines log;
+  const TableResult result =
+      SaveHintsTableFile(dir / "missing-folder" / "hints.xml", {PopUp("A")}, log.Sink());
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message, "Node not found.");
+  EXPECT_NE(result.message.find("missing-folder"), std::string::npos);
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(HintsTableXml, SaveReplacesAnExistingTableWhole) {
+  const std::filesystem::path dir = testing_support::FreshTempDir("hints-replace");
+  const std::filesystem::path path = dir / "hints.xml";
+  std::ofstream(path) << std::string(10000, 'x');
+  ASSERT_TRUE(SaveHintsTableFile(path, {Hint("A", "a", "а", "a")}, {}));
+  std::vector<PopUp> popUps;
+  ASSERT_TRUE(LoadHintsTableFile(path, popUps, {}));
+  ASSERT_EQ(popUps.size(), 1u);
+  EXPECT_EQ(popUps[0].name, "A");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+}  // namespace
+}  // namespace game
