@@ -1,0 +1,102 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class Component;
+
+// What a suspended routine is waiting for. Set by the awaitables below; read
+// by the world's scheduler when the routine suspends.
+struct RoutineWait {
+  enum class Kind : std::uint8_t { NextFrame, EndOfFrame, Seconds, RealSeconds, Until, While, Routine };
+  Kind kind = Kind::NextFrame;
+  double seconds = 0;
+  std::function<bool()> predicate;
+  std::uint32_t routine = 0;
+};
+
+// A timed routine: a coroutine run by the world on behalf of a component.
+//   Routine Blink() { while (true) { Toggle(); co_await Wait::Seconds(0.5f); } }
+// Start it with Component::StartRoutine; it does nothing until started.
+class Routine {
+ public:
+  struct promise_type {
+    RoutineWait wait;
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  // Hands the coroutine over to the scheduler.
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+
+ private:
+  Handle handle_;
+};
+
+// Names a running routine. `co_await handle` inside another routine waits
+// until it ends.
+struct RoutineHandle {
+  std::uint32_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+
+  bool await_ready() const;
+  void await_suspend(Routine::Handle h) const {
+    h.promise().wait = {RoutineWait::Kind::Routine, 0, {}, id};
+  }
+  void await_resume() const {}
+};
+
+namespace detail {
+struct WaitAwaitable {
+  RoutineWait wait;
+  bool await_ready() const { return false; }
+  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(wait); }
+  void await_resume() const {}
+};
+}  // namespace detail
+
+// The things a routine can wait for.
+struct Wait {
+  // Until the routine step of the next frame.
+  static detail::WaitAwaitable NextFrame() { return {{RoutineWait::Kind::NextFrame}}; }
+  // Until this frame has been drawn.
+  static detail::WaitAwaitable EndOfFrame() { return {{RoutineWait::Kind::EndOfFrame}}; }
+  // Seconds of game time: stands still while the time scale is 0.
+  static detail::WaitAwaitable Seconds(double s) { return {{RoutineWait::Kind::Seconds, s}}; }
+  // Seconds of real time: runs on while the game is paused.
+  static detail::WaitAwaitable RealSeconds(double s) {
+    return {{RoutineWait::Kind::RealSeconds, s}};
+  }
+  // Until the predicate holds (checked once a frame).
+  static detail::WaitAwaitable Until(std::function<bool()> p) {
+    return {{RoutineWait::Kind::Until, 0, std::move(p)}};
+  }
+  // While the predicate holds (checked once a frame).
+  static detail::WaitAwaitable While(std::function<bool()> p) {
+    return {{RoutineWait::Kind::While, 0, std::move(p)}};
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "support/test_paths.h"
+
+namespace testing_support {
+
+// A headless world for one test: a fresh persistent data folder, a clock that
+// steps a fixed 1/60 s per frame, no devices, and the debug log captured.
+class WorldTest : public ::testing::Test {
+ protected:
+  WorldTest()
+      : dataDir(FreshTempDir("world")),
+        world(MakeOptions()) {
+    engine::Application::persistentDataPath(dataDir);
+  }
+  ~WorldTest() override { std::filesystem::remove_all(dataDir); }
+
+  static engine::WorldOptions MakeOptions() {
+    engine::WorldOptions o;
+    o.clock = std::make_unique<engine::FixedStepClock>(1.0 / 60.0);
+    return o;
+  }
+
+  void Step(int frames = 1) { world.Step(frames); }
+  void StepSeconds(double seconds) { world.StepSeconds(seconds); }
+
+  // A plain active object, optionally under `parent`.
+  engine::GameObject* Make(const std::string& name, engine::GameObject* parent = nullptr) {
+    return engine::GameObject::Create(name, parent ? &parent->transform() : nullptr);
+  }
+
+  engine::Debug::Capture log;
+  std::filesystem::path dataDir;
+  engine::World world;
+};
+
+}  // namespace testing_support
