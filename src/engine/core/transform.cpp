@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+std::uint64_t changeCounter = 0;
+
 Vector3 Divide(Vector3 a, Vector3 b) {
   auto safe = [](float x, float y) { return y != 0 ? x / y : 0.0f; };
   return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
@@ -181,10 +183,13 @@ bool Transform::IsChildOf(const Transform& other) const {
   return false;
 }
 
+void Transform::Touch() { stamp_ = ++changeCounter; }
+
 std::uint64_t Transform::changeCount() const {
-  std::uint64_t sum = 0;
-  for (const Transform* t = this; t; t = t->parent_) sum += t->version_;
-  return sum;
+  // The latest change anywhere up the chain; a reparent stamps the child itself.
+  std::uint64_t latest = 0;
+  for (const Transform* t = this; t; t = t->parent_) latest = std::max(latest, t->stamp_);
+  return latest;
 }
 
 }  // namespace engine

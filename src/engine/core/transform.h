@@ -75,7 +75,7 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class World;
-  void Touch() { ++version_; }
+  void Touch();
   void DetachFromParent();
 
   Vector3 localPosition_;
@@ -83,7 +83,7 @@ class Transform : public Component {
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  std::uint64_t version_ = 0;
+  std::uint64_t stamp_ = 0;  // the process-wide change counter at this transform's last change
 };
 
 }  // namespace engine

@@ -1,0 +1,143 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+using testing_support::WorldTest;
+
+namespace {
+
+struct Sleeper : Component {
+  std::vector<std::string> log;
+  bool flag = false;
+  Routine Sequence() {
+    log.push_back("begin");
+    co_await Wait::NextFrame();
+    log.push_back("frame " + std::to_string(Time::frameCount()));
+    co_await Wait::Seconds(0.5);
+    log.push_back("half second");
+    co_await Wait::Until([this] { return flag; });
+    log.push_back("flag");
+  }
+  Routine Child() {
+    co_await Wait::Seconds(0.25);
+    log.push_back("child done");
+  }
+  Routine Parent() {
+    co_await StartRoutine(Child());
+    log.push_back("parent resumed");
+  }
+  Routine RealTime() {
+    co_await Wait::RealSeconds(0.5);
+    log.push_back("real");
+  }
+  Routine EndOfFrame() {
+    co_await Wait::EndOfFrame();
+    log.push_back("end of frame");
+  }
+};
+
+struct Late : Component {
+  std::vector<std::string>* log = nullptr;
+  void LateUpdate() override { log->push_back("late"); }
+};
+
+using Routines = WorldTest;
+
+}  // namespace
+
+TEST_F(Routines, WaitsResumeInOrderAndNeverInTheFrameTheyBegan) {
+  auto* s = Make("s")->AddComponent<Sleeper>();
+  s->StartRoutine(s->Sequence());
+  EXPECT_EQ(s->log, (std::vector<std::string>{"begin"}));
+  Step();
+  EXPECT_EQ(s->log.back(), "frame 1");
+  StepSeconds(0.4);
+  EXPECT_EQ(s->log.back(), "frame 1");
+  StepSeconds(0.2);
+  EXPECT_EQ(s->log.back(), "half second");
+  Step(3);
+  EXPECT_EQ(s->log.back(), "half second");
+  s->flag = true;
+  Step();
+  EXPECT_EQ(s->log.back(), "flag");
+}
+
+TEST_F(Routines, GameTimeWaitsStandStillAtTimeScaleZeroRealTimeOnesDoNot) {
+  auto* s = Make("s")->AddComponent<Sleeper>();
+  s->StartRoutine(s->Sequence());
+  s->StartRoutine(s->RealTime());
+  Step();
+  Time::timeScale(0);
+  StepSeconds(2);
+  EXPECT_EQ(std::count(s->log.begin(), s->log.end(), "real"), 1);
+  EXPECT_EQ(std::count(s->log.begin(), s->log.end(), "half second"), 0);
+  Time::timeScale(1);
+  StepSeconds(0.6);
+  EXPECT_EQ(std::count(s->log.begin(), s->log.end(), "half second"), 1);
+}
+
+TEST_F(Routines, DeactivationEndsRoutinesForGood) {
+  GameObject* go = Make("s");
+  auto* s = go->AddComponent<Sleeper>();
+  s->StartRoutine(s->Sequence());
+  go->SetActive(false);
+  EXPECT_EQ(world.scheduler().count(), 0u);
+  go->SetActive(true);
+  StepSeconds(2);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"begin"}));
+}
+
+TEST_F(Routines, DisablingTheComponentKeepsItsRoutines) {
+  auto* s = Make("s")->AddComponent<Sleeper>();
+  s->StartRoutine(s->Sequence());
+  s->enabled(false);
+  Step();
+  EXPECT_EQ(s->log.back(), "frame 1");
+}
+
+TEST_F(Routines, DestroyedOwnerNeverResumes) {
+  GameObject* go = Make("s");
+  auto* s = go->AddComponent<Sleeper>();
+  s->StartRoutine(s->Sequence());
+  Destroy(go);
+  Step();
+  EXPECT_EQ(world.scheduler().count(), 0u);
+  StepSeconds(1);  // would touch freed memory under the sanitizer if it resumed
+}
+
+TEST_F(Routines, StopRoutineByHandleAndAwaitingAnotherRoutine) {
+  auto* s = Make("s")->AddComponent<Sleeper>();
+  RoutineHandle h = s->StartRoutine(s->Sequence());
+  s->StopRoutine(h);
+  s->StartRoutine(s->Parent());
+  StepSeconds(0.5);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"begin", "child done", "parent resumed"}));
+}
+
+TEST_F(Routines, EndOfFrameComesAfterLateUpdate) {
+  GameObject* go = Make("s");
+  auto* s = go->AddComponent<Sleeper>();
+  go->AddComponent<Late>()->log = &s->log;
+  Step();
+  s->log.clear();
+  s->StartRoutine(s->EndOfFrame());
+  Step();
+  EXPECT_EQ(s->log, (std::vector<std::string>{"late", "end of frame"}));
+}
+
+TEST_F(Routines, DelayedAndRepeatingCallsRunOnGameTimeAndCancel) {
+  auto* s = Make("s")->AddComponent<Sleeper>();
+  int once = 0, repeats = 0;
+  s->Invoke([&] { ++once; }, 0.5f);
+  TimerHandle rep = s->InvokeRepeating([&] { ++repeats; }, 0.1f, 0.1f);
+  StepSeconds(1.0);
+  EXPECT_EQ(once, 1);
+  EXPECT_NEAR(repeats, 10, 1);
+  s->CancelInvoke(rep);
+  int before = repeats;
+  StepSeconds(1.0);
+  EXPECT_EQ(repeats, before);
+}
