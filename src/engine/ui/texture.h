@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A picture for the interface: either pixels in memory (a loaded sprite
+// sheet) or a picture the renderer draws into (the mini map's camera view),
+// which the renderer names by `renderTarget` and keeps on its own side.
+struct Texture {
+  std::string name;
+  int width = 0, height = 0;
+  // RGBA, 8 bits per channel, top row first (as image files store them).
+  std::vector<std::uint8_t> pixels;
+  // Bumped by whoever changes `pixels`, so the renderer re-uploads them.
+  std::uint32_t version = 0;
+  // Non-zero: a renderer-owned picture; `pixels` stays empty.
+  std::uint32_t renderTarget = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/ui/sprite.h"
+#include "support/test_paths.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+
+struct SpriteFiles : testing::Test {
+  std::filesystem::path dir = testing_support::FreshTempDir("sprites");
+
+  std::filesystem::path WritePng(const std::string& name, int w, int h) {
+    std::vector<unsigned char> px(static_cast<size_t>(w * h * 4));
+    for (int i = 0; i < w * h; ++i) {  // red rising along the row, the top row green
+      px[i * 4 + 0] = static_cast<unsigned char>(i % w * 10);
+      px[i * 4 + 1] = i < w ? 255 : 0;
+      px[i * 4 + 2] = 7;
+      px[i * 4 + 3] = 200;
+    }
+    auto path = dir / name;
+    EXPECT_NE(stbi_write_png(path.string().c_str(), w, h, 4, px.data(), w * 4), 0);
+    return path;
+  }
+  std::filesystem::path WriteBytes(const std::string& name, const std::string& bytes) {
+    auto path = dir / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+};
+
+TEST_F(SpriteFiles, APngBecomesASpriteOverTheWholePicture) {
+  std::string error;
+  auto s = LoadSpriteFile(WritePng("joystick_knob.png", 5, 3), error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(s->name, "joystick_knob");
+  EXPECT_EQ(s->size(), (Vector2{5, 3}));
+  EXPECT_EQ(s->uvRect(), (Rect{0, 0, 1, 1}));
+  ASSERT_EQ(s->texture->pixels.size(), 5u * 3u * 4u);
+  // Top row first, four channels as written.
+  EXPECT_EQ(s->texture->pixels[1], 255);
+  EXPECT_EQ(s->texture->pixels[4 * 4], 40);
+  EXPECT_EQ(s->texture->pixels[5 * 4 + 1], 0);
+  EXPECT_EQ(s->texture->pixels[3], 200);
+}
+
+TEST_F(SpriteFiles, MissingOrBrokenImagesAreOneClearError) {
+  std::string png;
+  {
+    std::ifstream in(WritePng("good.png", 8, 8), std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  struct Case {
+    std::filesystem::path file;
+    std::string expected;
+  } cases[] = {
+      {dir / "absent.png", "file not found"},
+      {WriteBytes("empty.png", ""), "not a PNG image"},
+      {WriteBytes("text.png", "this is not a picture"), "not a PNG image"},
+      {WriteBytes("cut.png", png.substr(0, png.size() / 2)), "broken PNG image"},
+      {dir, "file not found"},  // a folder is not a picture
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    std::string error;
+    EXPECT_FALSE(LoadSpriteFile(c.file, error));
+    EXPECT_NE(error.find("Sprite \"" + c.file.string() + "\": " + c.expected), std::string::npos)
+        << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST_F(SpriteFiles, AnOversizedPictureIsRefusedBeforeDecoding) {
+  // A PNG header claiming 100000 x 10 pixels, with nothing behind it.
+  const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
+                                  13,   'I', 'H', 'D', 'R',  0,    1,    0x86, 0xa0, 0, 0,
+                                  0,    10,  8,   6,   0,    0,    0,    0,    0,    0, 0};
+  std::string error;
+  EXPECT_FALSE(DecodeSprite(header, sizeof header, "huge", error));
+  EXPECT_NE(error.find("larger than 8192"), std::string::npos) << error;
+}
+
+TEST(Sprite, ASpriteOfPartOfATextureMapsToItsFractions) {
+  auto tex = std::make_shared<Texture>();
+  tex->width = 256;
+  tex->height = 128;
+  auto s = Sprite::Create(tex, {64, 32, 64, 32});
+  EXPECT_EQ(s->uvRect(), (Rect{0.25f, 0.25f, 0.25f, 0.25f}));
+  EXPECT_EQ(s->size(), (Vector2{64, 32}));
+}
+
+}  // namespace
+}  // namespace engine
