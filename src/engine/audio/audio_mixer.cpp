@@ -130,10 +130,15 @@ MixerLoadResult AudioMixer::Load(const std::filesystem::path& file, const std::s
   return Parse(text.str(), name);
 }
 
-std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view subPath) const {
-  std::vector<AudioMixerGroup*> found;
+std::shared_ptr<AudioMixerGroup> AudioMixer::Share(AudioMixerGroup& group) const {
+  return std::shared_ptr<AudioMixerGroup>(shared_from_this(), &group);
+}
+
+std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(
+    std::string_view subPath) const {
+  std::vector<std::shared_ptr<AudioMixerGroup>> found;
   if (subPath.empty()) {
-    for (const auto& g : groups_) found.push_back(g.get());
+    for (const auto& g : groups_) found.push_back(Share(*g));
     return found;
   }
   std::vector<std::string_view> wanted = Split(subPath);
@@ -148,7 +153,7 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view su
       for (std::size_t k = 0; match && k < wanted.size(); ++k)
         match = chain[start + k]->name() == wanted[k];
     }
-    if (match) found.push_back(g.get());
+    if (match) found.push_back(Share(*g));
   }
   return found;
 }

@@ -24,7 +24,7 @@ struct MixerLoadResult {
 //   { "name": "...", "master": { "name": "Master", "volume": 0, "children": [ ... ] },
 //     "exposedParameters": [ { "name": "SFXVolume", "group": "Master/SFX",
 //                              "property": "volume" } ] }
-class AudioMixer {
+class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
  public:
   // text: the JSON document; name: for errors (usually the data path, "mixer.json").
   static MixerLoadResult Parse(std::string_view text, const std::string& name);
@@ -42,8 +42,11 @@ class AudioMixer {
   // Groups at or below the place named by subPath, in tree order. subPath is one or more
   // group names joined by '/' that must match consecutive levels of a group's path, starting
   // at any level: "Master" gives every group, "SFX" and "Master/SFX" give SFX and the groups
-  // nested in it. An empty subPath gives every group; no match gives an empty list.
-  std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
+  // nested in it. An empty subPath gives every group; no match gives an empty list. Each
+  // handle keeps the mixer alive, so a source routed to a group never outlives it.
+  std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(std::string_view subPath) const;
+  // A handle on one of this mixer's groups that keeps the mixer alive.
+  std::shared_ptr<AudioMixerGroup> Share(AudioMixerGroup& group) const;
 
   // Sets an exposed parameter (decibels for a volume). False, and no change, if the mixer
   // exposes no parameter of that name.

@@ -16,9 +16,9 @@ std::shared_ptr<AudioMixer> GameMixer() {
   return result.mixer;
 }
 
-std::vector<std::string> Names(const std::vector<AudioMixerGroup*>& groups) {
+std::vector<std::string> Names(const std::vector<std::shared_ptr<AudioMixerGroup>>& groups) {
   std::vector<std::string> names;
-  for (auto* g : groups) names.push_back(g->name());
+  for (const auto& g : groups) names.push_back(g->name());
   return names;
 }
 

@@ -141,8 +141,8 @@ TEST(AudioPlayback, PositionedGainRollsOffLinearlyToMaxDistance) {
 TEST(AudioPlayback, GroupAndListenerVolumesScaleRoutedSources) {
   auto mixer = engine::AudioMixer::Load(HUSHTOWN_SOURCE_DIR "/data/mixer.json", "mixer.json").mixer;
   ASSERT_TRUE(mixer);
-  auto scenery = mixer->FindMatchingGroups("Scenery").at(0);
-  auto music = mixer->FindMatchingGroups("Music").at(0);
+  auto scenery = mixer->FindMatchingGroups("Scenery").at(0).get();
+  auto music = mixer->FindMatchingGroups("Music").at(0).get();
   Playback p;
   auto door = p.playback->CreateVoice();
   auto song = p.playback->CreateVoice();

@@ -1,0 +1,36 @@
+#include "engine/audio/audio_listener.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_service.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+float globalVolume = 1;
+}  // namespace
+
+float AudioListener::volume() {
+  return globalVolume;
+}
+
+void AudioListener::volume(float value) {
+  if (!std::isnan(value)) globalVolume = std::clamp(value, 0.0f, 1.0f);
+}
+
+AudioListener::~AudioListener() {
+  if (service_) service_->Remove(*this);
+}
+
+void AudioListener::OnEnable() {
+  gameObject().world().GetService<AudioService>().Add(*this);
+}
+
+void AudioListener::OnDisable() {
+  if (service_) service_->Remove(*this);
+}
+
+}  // namespace engine

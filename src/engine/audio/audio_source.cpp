@@ -1,0 +1,93 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer_group.h"
+#include "engine/audio/audio_service.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      volume(other.volume),
+      loop(other.loop),
+      priority(other.priority),
+      spatialBlend(other.spatialBlend),
+      minDistance(other.minDistance),
+      maxDistance(other.maxDistance),
+      outputAudioMixerGroup(other.outputAudioMixerGroup),
+      playOnAwake(other.playOnAwake) {}
+
+AudioSource::~AudioSource() {
+  if (service_) service_->Remove(*this);
+}
+
+void AudioSource::OnEnable() {
+  gameObject().world().GetService<AudioService>().Add(*this);
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+  if (service_) service_->Remove(*this);
+}
+
+void AudioSource::PushSettings() {
+  AudioPlayback& playback = service_->playback();
+  VoiceSettings& s = playback.settings(voice_);
+  s.volume = volume;
+  s.loop = loop;
+  s.priority = priority;
+  s.spatialBlend = spatialBlend;
+  s.minDistance = minDistance;
+  s.maxDistance = maxDistance;
+  s.outputGroup = outputAudioMixerGroup.get();
+  std::uint64_t change = transform().changeCount();
+  if (change != seenTransformChange_) {
+    s.position = transform().position();
+    seenTransformChange_ = change;
+  }
+  playback.SetClip(voice_, clip);
+}
+
+bool AudioSource::isPlaying() const {
+  return Ready() && service_->playback().IsPlaying(voice_);
+}
+
+float AudioSource::time() const {
+  return Ready() ? service_->playback().Time(voice_) : 0.0f;
+}
+
+void AudioSource::time(float seconds) {
+  if (!Ready()) return;
+  PushSettings();
+  service_->playback().SetTime(voice_, seconds);
+}
+
+void AudioSource::Play() {
+  if (!Ready()) return;
+  PushSettings();
+  service_->playback().Play(voice_);
+}
+
+void AudioSource::Stop() {
+  if (Ready()) service_->playback().Stop(voice_);
+}
+
+void AudioSource::Pause() {
+  if (Ready()) service_->playback().Pause(voice_);
+}
+
+void AudioSource::UnPause() {
+  if (Ready()) service_->playback().UnPause(voice_);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+  if (!Ready()) return;
+  PushSettings();
+  service_->playback().PlayOneShot(voice_, std::move(oneShot), volumeScale);
+}
+
+}  // namespace engine
