@@ -1,0 +1,209 @@
+#include "engine/prefs/preference_store.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// How long a store held by another process is waited for before giving up. Long
+// enough to ride out another instance's single write, short enough not to stall
+// the start of the game.
+constexpr int kBusyTimeoutMs = 1000;
+
+// The value column has no declared type, so SQLite keeps each value's storage
+// class as it was bound: that class is the value's type.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+// Resets a statement and clears its bindings when a lookup is done with it.
+struct ResetOnExit {
+  sqlite3_stmt* statement;
+  ~ResetOnExit() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
+// SQLite binds a null pointer as NULL, not as an empty text; a default-made
+// string_view has one.
+int BindText(sqlite3_stmt* s, int index, std::string_view text) {
+  return sqlite3_bind_text(s, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                           SQLITE_TRANSIENT);
+}
+
+int BindKey(sqlite3_stmt* s, std::string_view key) {
+  return BindText(s, 1, key);
+}
+
+std::string Exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
+  std::string error = message ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return error;
+}
+
+// Reads the whole file's structure without writing: catches files that are not
+// databases, damaged pages and stores locked by another process.
+std::string Verify(sqlite3* db) {
+  sqlite3_stmt* check = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
+    return sqlite3_errmsg(db);
+  std::string error;
+  int rc = sqlite3_step(check);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(check, 0);
+    std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
+    if (verdict != "ok") error = "damaged: " + verdict;
+  } else {
+    error = sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(check);
+  return error;
+}
+
+}  // namespace
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem::path& file,
+                                                           std::string& error) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+  store->file_ = file;
+  int rc = sqlite3_open_v2(file.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    error = store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
+  // SQLite quietly opens a write-protected file read-only; every set would fail.
+  if (sqlite3_db_readonly(store->db_, "main") == 1) {
+    error = "the file is read-only";
+    return nullptr;
+  }
+  // Nothing may be written before the file has proved to be a healthy store.
+  if (error = Verify(store->db_); !error.empty()) return nullptr;
+  // WAL: one sync per commit instead of several, and readers never block. FULL:
+  // the commit is synced to storage before the set returns.
+  if (error = Exec(store->db_, "PRAGMA journal_mode=WAL"); !error.empty()) return nullptr;
+  if (error = Exec(store->db_, "PRAGMA synchronous=FULL"); !error.empty()) return nullptr;
+  if (error = Exec(store->db_, kSchema); !error.empty()) return nullptr;
+  if (error = store->Prepare(); !error.empty()) return nullptr;
+  return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenMemory() {
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+  // Only a lack of memory makes this fail.
+  if (sqlite3_open_v2(":memory:", &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY,
+                      nullptr) != SQLITE_OK ||
+      !Exec(store->db_, kSchema).empty() || !store->Prepare().empty())
+    return nullptr;
+  return store;
+}
+
+PreferenceStore::~PreferenceStore() {
+  for (sqlite3_stmt* s : {lookup_, put_, delete_, deleteAll_}) sqlite3_finalize(s);
+  // The last connection to close folds the write-ahead log into the main file.
+  sqlite3_close_v2(db_);
+}
+
+std::string PreferenceStore::Prepare() {
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&lookup_, "SELECT value FROM prefs WHERE key = ?1"},
+      {&put_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)"},
+      {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+      {&deleteAll_, "DELETE FROM prefs"},
+  };
+  for (auto [slot, sql] : statements) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK)
+      return sqlite3_errmsg(db_);
+  }
+  return {};
+}
+
+std::string PreferenceStore::Run(sqlite3_stmt* statement) {
+  ResetOnExit reset{statement};
+  int rc = sqlite3_step(statement);
+  if (rc == SQLITE_DONE || rc == SQLITE_ROW) return {};
+  return sqlite3_errmsg(db_);
+}
+
+bool PreferenceStore::Lookup(std::string_view key) {
+  if (BindKey(lookup_, key) != SQLITE_OK) return false;
+  return sqlite3_step(lookup_) == SQLITE_ROW;
+}
+
+std::optional<int> PreferenceStore::GetInt(std::string_view key) {
+  ResetOnExit reset{lookup_};
+  if (!Lookup(key) || sqlite3_column_type(lookup_, 0) != SQLITE_INTEGER) return std::nullopt;
+  sqlite3_int64 v = sqlite3_column_int64(lookup_, 0);
+  // Only a hand-edited file can hold more than 32 bits; it is not an int of ours.
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(v);
+}
+
+std::optional<float> PreferenceStore::GetFloat(std::string_view key) {
+  ResetOnExit reset{lookup_};
+  if (!Lookup(key) || sqlite3_column_type(lookup_, 0) != SQLITE_FLOAT) return std::nullopt;
+  return static_cast<float>(sqlite3_column_double(lookup_, 0));
+}
+
+std::optional<std::string> PreferenceStore::GetString(std::string_view key) {
+  ResetOnExit reset{lookup_};
+  if (!Lookup(key) || sqlite3_column_type(lookup_, 0) != SQLITE_TEXT) return std::nullopt;
+  const unsigned char* text = sqlite3_column_text(lookup_, 0);
+  int bytes = sqlite3_column_bytes(lookup_, 0);
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) {
+  ResetOnExit reset{lookup_};
+  return Lookup(key);
+}
+
+std::string PreferenceStore::SetInt(std::string_view key, int value) {
+  BindKey(put_, key);
+  sqlite3_bind_int64(put_, 2, value);
+  return Run(put_);
+}
+
+std::string PreferenceStore::SetFloat(std::string_view key, float value) {
+  BindKey(put_, key);
+  // SQLite turns a NaN into NULL on its own; saying so keeps it explicit.
+  if (std::isnan(value))
+    sqlite3_bind_null(put_, 2);
+  else
+    sqlite3_bind_double(put_, 2, value);
+  return Run(put_);
+}
+
+std::string PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  BindKey(put_, key);
+  BindText(put_, 2, value);
+  return Run(put_);
+}
+
+std::string PreferenceStore::DeleteKey(std::string_view key) {
+  BindKey(delete_, key);
+  return Run(delete_);
+}
+
+std::string PreferenceStore::DeleteAll() {
+  return Run(deleteAll_);
+}
+
+std::string PreferenceStore::Checkpoint() {
+  if (file_.empty()) return {};
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+}
+
+}  // namespace engine
