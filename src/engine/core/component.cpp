@@ -6,7 +6,10 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : Object(other), enabled_(other.enabled_), frameCallbacks_(other.frameCallbacks_) {}
+    : Object(other),
+      enabled_(other.enabled_),
+      frameCallbacks_(other.frameCallbacks_),
+      cloner_(other.cloner_) {}
 
 Component::~Component() = default;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -87,13 +88,16 @@ class Component : public Object {
 
   // Which per-frame hooks this type overrides (bits of FrameCallback).
   std::uint8_t frameCallbacks() const { return frameCallbacks_; }
+  // A copy of this component's values for Instantiate, or none for a type
+  // that cannot be copied.
+  std::unique_ptr<Component> Clone() const { return cloner_ ? cloner_(*this) : nullptr; }
 
  private:
   friend class GameObject;
   friend class World;
   friend class RoutineScheduler;
   template <class T>
-  friend void detail_SetFrameCallbacks(Component&);
+  friend void detail_Prepare(Component&);
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
@@ -101,6 +105,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not matched it yet
   std::uint8_t frameCallbacks_ = 0;
+  std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
   int listIndex_[3] = {-1, -1, -1};
   int startIndex_ = -1;
   std::vector<std::uint32_t> routines_;
@@ -132,9 +137,14 @@ constexpr std::uint8_t FrameCallbacksOf() {
 
 }  // namespace detail
 
+// Readies a new component of type T: which frame hooks it has and how to copy it.
 template <class T>
-void detail_SetFrameCallbacks(Component& c) {
+void detail_Prepare(Component& c) {
   c.frameCallbacks_ = detail::FrameCallbacksOf<T>();
+  if constexpr (std::is_copy_constructible_v<T>)
+    c.cloner_ = [](const Component& o) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(o));
+    };
 }
 
 }  // namespace engine

@@ -75,7 +75,7 @@ class GameObject : public Object {
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    detail_SetFrameCallbacks<T>(*c);
+    detail_Prepare<T>(*c);
     T* raw = c.get();
     Attach(std::move(c));
     return raw;

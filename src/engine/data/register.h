@@ -1,0 +1,147 @@
+#pragma once
+
+// Registration of component types, records and enums with the registry, so
+// that scene data can create them, set their fields by name and call their
+// operations by name:
+//
+//   ENGINE_REGISTER_COMPONENT(AutomaticDoorSystem, "AutomaticDoorSystem") {
+//     t.Base<Door>()
+//      .Field("openDistance", &AutomaticDoorSystem::openDistance)
+//      .Op("Open", &AutomaticDoorSystem::Open);
+//   }
+//   ENGINE_REGISTER_ENUM(Languages, {{"en", Languages::en}, {"ru", Languages::ru}});
+//
+// Put it in the type's .cpp file; fields and operations must be public.
+
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/data/field_codec.h"
+#include "engine/data/registry.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class M>
+  TypeBuilder& Field(std::string name, M T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.owner = &info_;
+    f.read = [member](void* instance, const Json& j, LoadContext& ctx) {
+      FieldCodec<M>::Read(j, static_cast<T*>(instance)->*member, ctx);
+    };
+    if constexpr (requires(M& m, const RemapTable& r) { FieldCodec<M>::Remap(m, r); }) {
+      f.remap = [member](void* instance, const RemapTable& map) {
+        FieldCodec<M>::Remap(static_cast<T*>(instance)->*member, map);
+      };
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class B>
+  TypeBuilder& Base() {
+    info_.base = std::type_index(typeid(B));
+    return *this;
+  }
+
+  TypeBuilder& Op(std::string name, void (T::*fn)()) {
+    return AddOp(std::move(name), 0, [fn](T& t, const OpArgs&) { (t.*fn)(); });
+  }
+  TypeBuilder& Op(std::string name, void (T::*fn)(int)) {
+    return AddOp(std::move(name), 1, [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<int>(a)); });
+  }
+  TypeBuilder& Op(std::string name, void (T::*fn)(bool)) {
+    return AddOp(std::move(name), 1, [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<int>(a) != 0); });
+  }
+  TypeBuilder& Op(std::string name, void (T::*fn)(float)) {
+    return AddOp(std::move(name), 2, [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<float>(a)); });
+  }
+  TypeBuilder& Op(std::string name, void (T::*fn)(std::string)) {
+    return AddOp(std::move(name), 3,
+                 [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<std::string>(a)); });
+  }
+  TypeBuilder& Op(std::string name, void (T::*fn)(const std::string&)) {
+    return AddOp(std::move(name), 3,
+                 [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<std::string>(a)); });
+  }
+  TypeBuilder& Op(std::string name, void (T::*fn)(std::string, std::string)) {
+    return AddOp(std::move(name), 4, [fn](T& t, const OpArgs& a) {
+      auto& p = std::get<std::pair<std::string, std::string>>(a);
+      (t.*fn)(p.first, p.second);
+    });
+  }
+  TypeBuilder& Op(std::string name, void (T::*fn)(const std::string&, const std::string&)) {
+    return AddOp(std::move(name), 4, [fn](T& t, const OpArgs& a) {
+      auto& p = std::get<std::pair<std::string, std::string>>(a);
+      (t.*fn)(p.first, p.second);
+    });
+  }
+
+ private:
+  template <class Fn>
+  TypeBuilder& AddOp(std::string name, std::size_t argIndex, Fn fn) {
+    info_.ops.push_back({std::move(name), &info_, argIndex, [fn](void* instance, const OpArgs& a) {
+                           fn(*static_cast<T*>(instance), a);
+                         }});
+    return *this;
+  }
+  TypeInfo& info_;
+};
+
+namespace detail {
+
+template <class T>
+bool RegisterComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+  TypeInfo& info = Registry::Get().Add(name, std::type_index(typeid(T)));
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+    info.create = []() -> std::unique_ptr<Component> {
+      auto c = std::make_unique<T>();
+      detail_Prepare<T>(*c);
+      return c;
+    };
+  }
+  info.downcast = [](Component* c) -> void* { return static_cast<T*>(c); };
+  TypeBuilder<T> builder(info);
+  describe(builder);
+  return true;
+}
+
+template <class T>
+bool RegisterRecordType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+  TypeInfo& info = Registry::Get().Add(name, std::type_index(typeid(T)));
+  TypeBuilder<T> builder(info);
+  describe(builder);
+  return true;
+}
+
+}  // namespace detail
+}  // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+
+#define ENGINE_REGISTER_COMPONENT(Type, Name)                                              \
+  static void ENGINE_CONCAT(engine_describe_, __LINE__)(::engine::TypeBuilder<Type> & t); \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) =       \
+      ::engine::detail::RegisterComponentType<Type>(Name,                                 \
+                                                    &ENGINE_CONCAT(engine_describe_, __LINE__)); \
+  static void ENGINE_CONCAT(engine_describe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
+
+#define ENGINE_REGISTER_RECORD(Type, Name)                                                 \
+  static void ENGINE_CONCAT(engine_describe_, __LINE__)(::engine::TypeBuilder<Type> & t); \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) =       \
+      ::engine::detail::RegisterRecordType<Type>(Name, &ENGINE_CONCAT(engine_describe_, __LINE__)); \
+  static void ENGINE_CONCAT(engine_describe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
+
+#define ENGINE_REGISTER_ENUM(Type, ...)                                             \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_enum_, __LINE__) =      \
+      (::engine::EnumNames<Type>::Values() =                                      \
+           std::vector<std::pair<std::string, Type>>(__VA_ARGS__),                \
+       true)

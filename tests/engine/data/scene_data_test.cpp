@@ -1,0 +1,248 @@
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/data/assets.h"
+#include "engine/data/prefab.h"
+#include "engine/data/register.h"
+#include "engine/data/scene_manager.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+using testing_support::WorldTest;
+
+namespace {
+
+enum class Mood { Calm, Alert };
+ENGINE_REGISTER_ENUM(Mood, {{"Calm", Mood::Calm}, {"Alert", Mood::Alert}});
+
+struct Waypoint {
+  std::string label;
+  Vector3 at;
+};
+ENGINE_REGISTER_RECORD(Waypoint, "TestWaypoint") {
+  t.Field("label", &Waypoint::label).Field("at", &Waypoint::at);
+}
+
+std::vector<std::string> events;
+
+struct Guard : Component {
+  float speed = 1;
+  int count = 0;
+  bool loud = false;
+  Mood mood = Mood::Calm;
+  Color tint;
+  Quaternion facing;
+  AnimationCurve curve;
+  std::vector<Waypoint> route;
+  Ref<GameObject> target;
+  Ref<Transform> eyes;
+  Ref<Guard> partner;
+  std::string said;
+  void Awake() override { events.push_back(name() + ".Awake:" + (target ? target->name() : "-")); }
+  void Shout() { said = "shout"; }
+  void Say(const std::string& a, const std::string& b) { said = a + b; }
+  void Add(int n) { count += n; }
+  void Scale(float f) { speed *= f; }
+};
+ENGINE_REGISTER_COMPONENT(Guard, "TestGuard") {
+  t.Field("speed", &Guard::speed)
+      .Field("count", &Guard::count)
+      .Field("loud", &Guard::loud)
+      .Field("mood", &Guard::mood)
+      .Field("tint", &Guard::tint)
+      .Field("facing", &Guard::facing)
+      .Field("curve", &Guard::curve)
+      .Field("route", &Guard::route)
+      .Field("target", &Guard::target)
+      .Field("eyes", &Guard::eyes)
+      .Field("partner", &Guard::partner)
+      .Op("Shout", &Guard::Shout)
+      .Op("Say", &Guard::Say)
+      .Op("Add", &Guard::Add)
+      .Op("Scale", &Guard::Scale);
+}
+
+class SceneData : public WorldTest {
+ protected:
+  SceneData() : dir(testing_support::FreshTempDir("data")) {
+    Application::dataPath(dir);
+    Assets::Clear();
+    events.clear();
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "prefabs");
+    Write("build.json", R"({"scenes": ["Menu", "Level", "Broken"]})");
+    Write("scenes/Menu.json", R"({"objects": [{"name": "MenuRoot"}]})");
+  }
+  ~SceneData() override {
+    Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+    Assets::Clear();
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  std::filesystem::path dir;
+};
+
+const char* kLevel = R"({"objects": [
+  {"name": "Player", "tag": "Player", "layer": 8, "position": [1, 2, 3]},
+  {"name": "Guard", "rotation": [0, 90, 0], "components": [
+    {"type": "TestGuard", "speed": 2.5, "count": 3, "loud": true, "mood": "Alert",
+     "tint": "#FF000080", "facing": {"x": 0, "y": 0, "z": 0, "w": 1},
+     "curve": [[0, 0], [1, 2]], "route": [{"label": "door", "at": [4, 0, 4]}],
+     "target": "Player", "eyes": "Guard/Head", "partner": "Guard"}],
+   "children": [{"name": "Head", "position": [0, 1.7, 0]}]}
+]})";
+
+}  // namespace
+
+TEST_F(SceneData, FieldsOfEveryKindBindFromTheSceneFile) {
+  Write("scenes/Level.json", kLevel);
+  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  GameObject* player = GameObject::Find("Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->layer(), 8);
+  EXPECT_TRUE(player->CompareTag("Player"));
+  auto* g = FindObjectOfType<Guard>();
+  ASSERT_NE(g, nullptr);
+  EXPECT_FLOAT_EQ(g->speed, 2.5f);
+  EXPECT_EQ(g->count, 3);
+  EXPECT_TRUE(g->loud);
+  EXPECT_EQ(g->mood, Mood::Alert);
+  EXPECT_NEAR(g->tint.a, 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(g->curve.Evaluate(1), 2);
+  ASSERT_EQ(g->route.size(), 1u);
+  EXPECT_EQ(g->route[0].label, "door");
+  EXPECT_EQ(g->target.get(), player);
+  EXPECT_EQ(g->eyes->gameObject().name(), "Head");
+  EXPECT_EQ(g->partner.get(), g);
+  EXPECT_NEAR(g->transform().forward().x, 1, 1e-4);
+  // References were in place before Awake.
+  EXPECT_EQ(events, (std::vector<std::string>{"Guard.Awake:Player"}));
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+}
+
+TEST_F(SceneData, BrokenFilesGiveOneErrorAndLoadNothing) {
+  struct Case {
+    const char* scene;
+    const char* expected;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})",
+       "scenes/Broken.json: A: NoSuchType: unknown component type"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestGuard", "speeed": 1}]}]})",
+       "scenes/Broken.json: A: TestGuard.speeed: unknown field"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestGuard", "speed": "fast"}]}]})",
+       "scenes/Broken.json: A: TestGuard.speed: expected a number"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
+          {"type": "TestGuard", "target": "Nobody"}]}]}]})",
+       "scenes/Broken.json: A/B: TestGuard.target: no object at 'Nobody'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestGuard", "mood": "Sleepy"}]}]})",
+       "TestGuard.mood: unknown value"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestGuard", "eyes": "A"}]},
+                       {"name": "B", "components": [{"type": "TestGuard", "partner": "A/C"}]}]})",
+       "B: TestGuard.partner: no object at 'A/C'"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "A: colour: unknown object setting"},
+      {R"({"objects": [{"prefab": "prefabs/missing.json"}]})", "cannot load prefab"},
+      {R"({"objects": )", "not valid JSON"},
+  };
+  ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+  for (const Case& c : cases) {
+    Write("scenes/Broken.json", c.scene);
+    size_t before = AllGameObjects().size();
+    EXPECT_FALSE(SceneManager::LoadScene("Broken")) << c.scene;
+    EXPECT_NE(SceneManager::lastError().find(c.expected), std::string::npos)
+        << SceneManager::lastError();
+    EXPECT_EQ(AllGameObjects().size(), before) << c.scene;
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+    EXPECT_TRUE(events.empty());
+  }
+  EXPECT_FALSE(SceneManager::LoadScene("missing"));
+  EXPECT_NE(SceneManager::lastError().find("not in the build list"), std::string::npos);
+}
+
+TEST_F(SceneData, InstantiateCopiesFieldsAndRemapsInnerReferences) {
+  Write("scenes/Level.json", kLevel);
+  ASSERT_TRUE(SceneManager::LoadScene("Level"));
+  auto* original = FindObjectOfType<Guard>();
+  GameObject* copy = Instantiate(original->gameObject(), Vector3{9, 0, 0}, Quaternion::identity());
+  auto* g = copy->GetComponent<Guard>();
+  ASSERT_NE(g, nullptr);
+  EXPECT_NE(g, original);
+  EXPECT_FLOAT_EQ(g->speed, 2.5f);
+  EXPECT_EQ(g->partner.get(), g);                           // inside the tree: the copy
+  EXPECT_EQ(&g->eyes->gameObject(), copy->transform().GetChild(0) ? &copy->transform().GetChild(0)->gameObject() : nullptr);
+  EXPECT_EQ(g->target.get(), GameObject::Find("Player"));  // outside: unchanged
+  EXPECT_NEAR(copy->transform().position().x, 9, 1e-5);
+}
+
+TEST_F(SceneData, PrefabInstancesTakeOverridesAndWakeWithTheirReferences) {
+  Write("prefabs/guard.json", R"({"name": "Guard", "components": [
+      {"type": "TestGuard", "speed": 4, "eyes": "Head", "partner": ""}],
+      "children": [{"name": "Head"}]})");
+  Write("scenes/Level.json", R"({"objects": [
+      {"name": "Player"},
+      {"prefab": "prefabs/guard.json", "name": "G1", "position": [1, 0, 0],
+       "components": [{"type": "TestGuard", "count": 7, "target": "Player"}]}]})");
+  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  auto* g = GameObject::Find("G1")->GetComponent<Guard>();
+  EXPECT_FLOAT_EQ(g->speed, 4);
+  EXPECT_EQ(g->count, 7);
+  EXPECT_EQ(g->eyes->gameObject().name(), "Head");
+  EXPECT_EQ(g->partner.get(), g);
+  std::string error;
+  auto prefab = Assets::Get<Prefab>("prefabs/guard.json", error);
+  GameObject* spawned = Instantiate(*prefab, Vector3{0, 0, 5}, Quaternion::identity());
+  EXPECT_EQ(spawned->GetComponent<Guard>()->eyes->gameObject().transform().parent(),
+            &spawned->transform());
+}
+
+TEST_F(SceneData, NamedOperationsTakeTheirArguments) {
+  auto* g = Make("g")->AddComponent<Guard>();
+  EXPECT_TRUE(CallOperation(*g, "Shout"));
+  EXPECT_EQ(g->said, "shout");
+  EXPECT_TRUE(CallOperation(*g, "Say", std::pair<std::string, std::string>{"a", "b"}));
+  EXPECT_EQ(g->said, "ab");
+  EXPECT_TRUE(CallOperation(*g, "Add", 5));
+  EXPECT_EQ(g->count, 5);
+  EXPECT_TRUE(CallOperation(*g, "Scale", 3));  // an integer where a float is wanted
+  EXPECT_FLOAT_EQ(g->speed, 3);
+  EXPECT_FALSE(CallOperation(*g, "Add", std::string("x")));
+  EXPECT_FALSE(CallOperation(*g, "Dance"));
+  EXPECT_TRUE(log.Contains("No operation Dance"));
+}
+
+TEST_F(SceneData, LoadingUnloadsTheOldSceneButKeepsSurvivors) {
+  ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+  GameObject* keeper = Make("Keeper");
+  KeepAcrossScenes(keeper);
+  std::vector<std::string> seen;
+  int key = 0;
+  SceneManager::sceneUnloaded().Subscribe(&key, [&](Scene s) { seen.push_back("out:" + s.name); });
+  SceneManager::sceneLoaded().Subscribe(&key, [&](Scene s) { seen.push_back("in:" + s.name); });
+  Write("scenes/Level.json", kLevel);
+  ASSERT_TRUE(SceneManager::LoadScene(1));
+  EXPECT_EQ(GameObject::Find("MenuRoot"), nullptr);
+  EXPECT_EQ(GameObject::Find("Keeper"), keeper);
+  EXPECT_EQ(seen, (std::vector<std::string>{"out:Menu", "in:Level"}));
+  SceneManager::sceneUnloaded().Unsubscribe(&key);
+  SceneManager::sceneLoaded().Unsubscribe(&key);
+}
+
+TEST_F(SceneData, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
+  ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+  Write("scenes/Level.json", kLevel);
+  auto op = SceneManager::LoadSceneAsync("Level");
+  op->allowSceneActivation = false;
+  EXPECT_FALSE(op->isDone());
+  Step(5);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_NE(GameObject::Find("MenuRoot"), nullptr);
+  EXPECT_TRUE(events.empty());  // built but asleep
+  op->allowSceneActivation = true;
+  Step(2);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1);
+  EXPECT_EQ(GameObject::Find("MenuRoot"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+  EXPECT_EQ(events.size(), 1u);
+}
