@@ -50,7 +50,7 @@ void Walk(const nlohmann::json& root, SceneTableUses& uses) {
     pending.pop_back();
     const nlohmann::json& value = *item.value;
     if (value.is_string() && value.get_ref<const std::string&>() == "PopUpMassagesMenu") {
-      uses.usesMenuHints = true;
+      uses.usesMenuHints = true;  // a type name in a list of component types
     }
     if (value.is_array()) {
       for (std::size_t i = value.size(); i-- > 0;) {
@@ -63,7 +63,11 @@ void Walk(const nlohmann::json& root, SceneTableUses& uses) {
       const std::string& key = it.key();
       const std::string path = item.path.empty() ? key : item.path + "." + key;
       const std::string usedBy = uses.scene + ": " + path;
-      if (key == "PopUpMassagesMenu") uses.usesMenuHints = true;
+      if (key == "PopUpMassagesMenu" ||
+          (it.value().is_string() &&
+           it.value().get_ref<const std::string&>() == "PopUpMassagesMenu")) {
+        uses.usesMenuHints = true;
+      }
       if (NamesHints(key)) AddNames(it.value(), usedBy, uses.hintNames);
       if (key == "questList") AddFieldOfEach(it.value(), "questName", usedBy, uses.hintNames);
       if (key == "popUps") AddFieldOfEach(it.value(), "name", usedBy, uses.hintNames);
