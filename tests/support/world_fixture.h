@@ -10,11 +10,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preferences.h"
 #include "support/test_paths.h"
 
 namespace testing_support {
 
-// A headless world for one test: a fresh persistent data folder, a clock that
+// A headless world for one test: a fresh persistent data folder with its own
+// preference store, a clock that
 // steps a fixed 1/60 s per frame, no devices, and the debug log captured.
 class WorldTest : public ::testing::Test {
  protected:
@@ -22,8 +24,12 @@ class WorldTest : public ::testing::Test {
       : dataDir(FreshTempDir("world")),
         world(MakeOptions()) {
     engine::Application::persistentDataPath(dataDir);
+    engine::Preferences::Open(dataDir / "prefs.sqlite3");
   }
-  ~WorldTest() override { std::filesystem::remove_all(dataDir); }
+  ~WorldTest() override {
+    engine::Preferences::Close();
+    std::filesystem::remove_all(dataDir);
+  }
 
   static engine::WorldOptions MakeOptions() {
     engine::WorldOptions o;

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace engine {
 
@@ -16,6 +17,10 @@ struct RoutineWait {
   double seconds = 0;
   std::function<bool()> predicate;
   std::uint32_t routine = 0;
+
+  RoutineWait() = default;
+  explicit RoutineWait(Kind k, double s = 0, std::function<bool()> p = {}, std::uint32_t r = 0)
+      : kind(k), seconds(s), predicate(std::move(p)), routine(r) {}
 };
 
 // A timed routine: a coroutine run by the world on behalf of a component.
@@ -63,7 +68,7 @@ struct RoutineHandle {
 
   bool await_ready() const;
   void await_suspend(Routine::Handle h) const {
-    h.promise().wait = {RoutineWait::Kind::Routine, 0, {}, id};
+    h.promise().wait = RoutineWait(RoutineWait::Kind::Routine, 0, {}, id);
   }
   void await_resume() const {}
 };
@@ -80,22 +85,22 @@ struct WaitAwaitable {
 // The things a routine can wait for.
 struct Wait {
   // Until the routine step of the next frame.
-  static detail::WaitAwaitable NextFrame() { return {{RoutineWait::Kind::NextFrame}}; }
+  static detail::WaitAwaitable NextFrame() { return {RoutineWait(RoutineWait::Kind::NextFrame)}; }
   // Until this frame has been drawn.
-  static detail::WaitAwaitable EndOfFrame() { return {{RoutineWait::Kind::EndOfFrame}}; }
+  static detail::WaitAwaitable EndOfFrame() { return {RoutineWait(RoutineWait::Kind::EndOfFrame)}; }
   // Seconds of game time: stands still while the time scale is 0.
-  static detail::WaitAwaitable Seconds(double s) { return {{RoutineWait::Kind::Seconds, s}}; }
+  static detail::WaitAwaitable Seconds(double s) { return {RoutineWait(RoutineWait::Kind::Seconds, s)}; }
   // Seconds of real time: runs on while the game is paused.
   static detail::WaitAwaitable RealSeconds(double s) {
-    return {{RoutineWait::Kind::RealSeconds, s}};
+    return {RoutineWait(RoutineWait::Kind::RealSeconds, s)};
   }
   // Until the predicate holds (checked once a frame).
   static detail::WaitAwaitable Until(std::function<bool()> p) {
-    return {{RoutineWait::Kind::Until, 0, std::move(p)}};
+    return {RoutineWait(RoutineWait::Kind::Until, 0, std::move(p))};
   }
   // While the predicate holds (checked once a frame).
   static detail::WaitAwaitable While(std::function<bool()> p) {
-    return {{RoutineWait::Kind::While, 0, std::move(p)}};
+    return {RoutineWait(RoutineWait::Kind::While, 0, std::move(p))};
   }
 };
 

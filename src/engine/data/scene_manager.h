@@ -57,6 +57,7 @@ struct SceneManager {
   static const std::string& lastError();
 
   static Event<Scene>& sceneLoaded();
+  // Raised when a scene is being replaced, just before its objects are destroyed.
   static Event<Scene>& sceneUnloaded();
 };
 

@@ -77,8 +77,10 @@ bool SceneService::Build(const std::string& name, std::vector<GameObject*>& root
 void SceneService::Activate(const std::string& name, int buildIndex,
                             const std::vector<GameObject*>& roots) {
   Scene old = active;
-  world_.DestroySceneObjects(old.handle);
+  // Raised while the old scene's objects still exist: its single-instance
+  // components reset their class state from this notification.
   unloaded.Raise(old);
+  world_.DestroySceneObjects(old.handle);
   world_.ForEachService([](Service& s) { s.OnSceneUnloaded(); });
   active = {nextHandle_++, name, buildIndex};
   world_.activeScene(active.handle);
