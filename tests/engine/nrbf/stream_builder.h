@@ -22,9 +22,11 @@ class StreamBuilder {
       bytes_.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
     return *this;
   }
-  // A length-prefixed string whose length fits one byte (all the tests need).
+  // A length-prefixed string: the length in 7-bit groups, low group first.
   StreamBuilder& Lps(std::string_view text) {
-    bytes_.push_back(static_cast<std::uint8_t>(text.size()));
+    std::size_t n = text.size();
+    for (; n >= 0x80; n >>= 7) bytes_.push_back(static_cast<std::uint8_t>((n & 0x7F) | 0x80));
+    bytes_.push_back(static_cast<std::uint8_t>(n));
     bytes_.insert(bytes_.end(), text.begin(), text.end());
     return *this;
   }
