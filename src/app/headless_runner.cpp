@@ -1,0 +1,58 @@
+#include "headless_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/scene_manager.h"
+#include "engine/prefs/preferences.h"
+
+namespace app {
+
+std::string PrepareApplication(const RunOptions& options) {
+  using engine::Application;
+  Application::persistentDataPath(options.dataDir.empty() ? Application::DefaultPersistentDataPath()
+                                                          : std::filesystem::path(options.dataDir));
+  engine::Debug::SetLogFile((Application::persistentDataPath() / "hushtown.log").string());
+  engine::Debug::SetVerbose(options.verbose);
+  if (!options.lang.empty()) Application::systemLanguage(Application::ParseLanguage(options.lang));
+  // A broken store is reported and the game goes on with preferences in memory.
+  return engine::Preferences::Open(Application::persistentDataPath() / "prefs.sqlite3");
+}
+
+int RunHeadless(const RunOptions& options) {
+  if (std::string error = PrepareApplication(options); !error.empty())
+    std::fprintf(stderr, "hushtown: %s\n", error.c_str());
+
+  engine::WorldOptions wo;
+  wo.clock = std::make_unique<engine::FixedStepClock>(options.fixedDt);
+  engine::World world(std::move(wo));
+
+  bool loaded;
+  const std::string& s = options.scene;
+  if (s.empty()) {
+    loaded = engine::SceneManager::LoadScene(0);
+  } else if (s.find_first_not_of("0123456789") == std::string::npos) {
+    loaded = engine::SceneManager::LoadScene(std::atoi(s.c_str()));
+  } else {
+    loaded = engine::SceneManager::LoadScene(s);
+  }
+  if (!loaded) {
+    std::fprintf(stderr, "hushtown: %s\n", engine::SceneManager::lastError().c_str());
+    return 2;
+  }
+
+  int frames = options.frames ? *options.frames
+                              : static_cast<int>((options.seconds ? *options.seconds : 10.0) /
+                                                     options.fixedDt +
+                                                 0.5);
+  for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) world.Tick();
+  engine::Debug::Log("Headless run ended after " + std::to_string(engine::Time::frameCount()) +
+                     " frames");
+  return 0;
+}
+
+}  // namespace app
