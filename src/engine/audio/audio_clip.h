@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/data/assets.h"
 
 namespace engine {
 
@@ -33,6 +37,13 @@ class AudioClip {
   int frames_;
   float length_;
   std::vector<std::int16_t> data_;
+};
+
+// Scene fields of type std::shared_ptr<AudioClip> take a WAV path in the data folder
+// ("sounds/jump.wav").
+template <>
+struct AssetLoader<AudioClip> {
+  static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, std::string& error);
 };
 
 }  // namespace engine

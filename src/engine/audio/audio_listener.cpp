@@ -6,6 +6,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/data/register.h"
 
 namespace engine {
 
@@ -34,3 +35,5 @@ void AudioListener::OnDisable() {
 }
 
 }  // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::AudioListener, "AudioListener") {}

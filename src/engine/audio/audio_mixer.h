@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer_group.h"
+#include "engine/data/assets.h"
 
 namespace engine {
 
@@ -72,6 +73,12 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
   std::vector<Exposed> exposed_;
   std::uint64_t revision_ = 0;
+};
+
+// Scene fields of type std::shared_ptr<AudioMixer> take the mixer's path ("mixer.json").
+template <>
+struct AssetLoader<AudioMixer> {
+  static std::shared_ptr<AudioMixer> Load(const std::filesystem::path& file, std::string& error);
 };
 
 }  // namespace engine

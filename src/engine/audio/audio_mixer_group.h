@@ -1,7 +1,11 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/data/assets.h"
 
 namespace engine {
 
@@ -42,5 +46,15 @@ class AudioMixerGroup {
 
 // Decibels to a linear amplitude factor; -80 dB and below is exactly silent.
 float DecibelsToGain(float decibels);
+
+// Scene fields of type std::shared_ptr<AudioMixerGroup> (a source's output) take the
+// mixer's path, '#', and a group path as FindMatchingGroups reads it: "mixer.json#SFX".
+// The group belongs to the same shared mixer asset that fields of type
+// std::shared_ptr<AudioMixer> get, so its exposed parameters reach the routed sources.
+template <>
+struct AssetLoader<AudioMixerGroup> {
+  static std::shared_ptr<AudioMixerGroup> Load(const std::filesystem::path& file,
+                                               std::string& error);
+};
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/data/register.h"
 
 namespace engine {
 
@@ -91,3 +92,20 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
 }
 
 }  // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::AudioSource, "AudioSource") {
+  using engine::AudioSource;
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("loop", &AudioSource::loop)
+      .Field("priority", &AudioSource::priority)
+      .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("minDistance", &AudioSource::minDistance)
+      .Field("maxDistance", &AudioSource::maxDistance)
+      .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop)
+      .Op("Pause", &AudioSource::Pause)
+      .Op("UnPause", &AudioSource::UnPause);
+}

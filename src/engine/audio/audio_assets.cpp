@@ -1,0 +1,53 @@
+// The audio asset loaders that scene data uses for clip, mixer and mixer-group fields.
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_mixer_group.h"
+#include "engine/audio/clip_cache.h"
+#include "engine/core/application.h"
+
+namespace engine {
+namespace {
+
+// The data-relative form of a full asset path, for names in errors and as cache keys.
+std::string DataRelative(const std::filesystem::path& file) {
+  std::filesystem::path rel = file.lexically_relative(Application::dataPath());
+  if (rel.empty() || *rel.begin() == "..") return file.generic_string();
+  return rel.generic_string();
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Load(const std::filesystem::path& file,
+                                                        std::string& error) {
+  ClipLoadResult result = LoadAudioClip(file, DataRelative(file));
+  if (!result) error = result.error;
+  return result.clip;
+}
+
+std::shared_ptr<AudioMixer> AssetLoader<AudioMixer>::Load(const std::filesystem::path& file,
+                                                          std::string& error) {
+  MixerLoadResult result = AudioMixer::Load(file, DataRelative(file));
+  if (!result) error = result.error;
+  return result.mixer;
+}
+
+std::shared_ptr<AudioMixerGroup> AssetLoader<AudioMixerGroup>::Load(
+    const std::filesystem::path& file, std::string& error) {
+  std::string full = DataRelative(file);
+  std::size_t hash = full.rfind('#');
+  if (hash == std::string::npos || hash + 1 == full.size()) {
+    error = "a mixer group is written 'mixer.json#Group', not '" + full + "'";
+    return nullptr;
+  }
+  // Through the asset cache, so every group field and every mixer field share one mixer.
+  std::shared_ptr<AudioMixer> mixer = Assets::Get<AudioMixer>(full.substr(0, hash), error);
+  if (!mixer) return nullptr;
+  auto groups = mixer->FindMatchingGroups(full.substr(hash + 1));
+  if (groups.empty()) {
+    error = "mixer '" + full.substr(0, hash) + "' has no group '" + full.substr(hash + 1) + "'";
+    return nullptr;
+  }
+  return groups.front();
+}
+
+}  // namespace engine
