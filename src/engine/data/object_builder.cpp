@@ -201,8 +201,11 @@ std::vector<GameObject*> BuildScene(const Json& doc, const std::string& file) {
   } catch (...) {
     // A root that was being built when the error struck is not in `roots`:
     // sweep up every dormant root the load made.
+    std::vector<Ref<GameObject>> made;
     for (GameObject* g : World::Current().AllObjects())
-      if (!before.count(g) && !g->transform().parent()) DestroyImmediate(g);
+      if (!before.count(g)) made.emplace_back(g);
+    for (auto& r : made)
+      if (GameObject* g = r.get(); g && !g->transform().parent()) DestroyImmediate(g);
     throw;
   }
   return roots;
