@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/anim/operation_call.h"
+#include "engine/data/assets.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -143,5 +146,13 @@ struct AnimatorController {
 // The hash that state names are compared by (64-bit FNV-1a): a state info can
 // answer IsName without keeping the controller alive.
 uint64_t AnimatorNameHash(std::string_view name);
+
+// Scene fields of type std::shared_ptr<AnimatorController> take a path under
+// data/ ("animators/eyelids.json").
+template <>
+struct AssetLoader<AnimatorController> {
+  static std::shared_ptr<AnimatorController> Load(const std::filesystem::path& file,
+                                                  std::string& error);
+};
 
 }  // namespace engine

@@ -292,6 +292,11 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view tex
   return controller;
 }
 
+std::shared_ptr<AnimatorController> AssetLoader<AnimatorController>::Load(
+    const std::filesystem::path& file, std::string& error) {
+  return LoadAnimatorControllerFile(file.string(), error);
+}
+
 std::shared_ptr<AnimatorController> LoadAnimatorControllerFile(const std::string& path,
                                                                std::string& error) {
   std::string text;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/operation_call.h"
+#include "engine/data/assets.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
@@ -99,6 +102,13 @@ struct TimelineAsset {
   std::string name;  // file name without folder and extension
   float duration = 0;
   std::vector<TimelineTrack> tracks;
+};
+
+// Scene fields of type std::shared_ptr<TimelineAsset> take a path under data/
+// ("timelines/pause_open.json").
+template <>
+struct AssetLoader<TimelineAsset> {
+  static std::shared_ptr<TimelineAsset> Load(const std::filesystem::path& file, std::string& error);
 };
 
 }  // namespace engine

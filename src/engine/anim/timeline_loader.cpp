@@ -230,6 +230,11 @@ std::shared_ptr<TimelineAsset> ParseTimeline(std::string_view text, std::string_
   return timeline;
 }
 
+std::shared_ptr<TimelineAsset> AssetLoader<TimelineAsset>::Load(const std::filesystem::path& file,
+                                                                std::string& error) {
+  return LoadTimelineFile(file.string(), error);
+}
+
 std::shared_ptr<TimelineAsset> LoadTimelineFile(const std::string& path, std::string& error) {
   std::string text;
   if (!anim_detail::ReadAssetFile(path, text, error)) return nullptr;
