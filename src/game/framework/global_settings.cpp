@@ -28,21 +28,29 @@ void GlobalSettings::Language(Languages value) {
   ChangeLanguage.Raise();
 }
 
-void GlobalSettings::InitChangeLanguage() { ChangeLanguage.Raise(); }
+void GlobalSettings::InitChangeLanguage() {
+  ChangeLanguage.Raise();
+}
 
-float GlobalSettings::MusicVolume() { return FloatWithDefault("MusicVolume", 1); }
+float GlobalSettings::MusicVolume() {
+  return FloatWithDefault("MusicVolume", 1);
+}
 void GlobalSettings::MusicVolume(float value) {
   Preferences::SetFloat("MusicVolume", value);
   e_onMusicValueChanged.Raise();
 }
 
-float GlobalSettings::SFXVolume() { return FloatWithDefault("SFXVolume", 1); }
+float GlobalSettings::SFXVolume() {
+  return FloatWithDefault("SFXVolume", 1);
+}
 void GlobalSettings::SFXVolume(float value) {
   Preferences::SetFloat("SFXVolume", value);
   e_onSFXValueChanged.Raise();
 }
 
-float GlobalSettings::Sensitivity() { return FloatWithDefault("Sensitivity", 0.25f); }
+float GlobalSettings::Sensitivity() {
+  return FloatWithDefault("Sensitivity", 0.25f);
+}
 void GlobalSettings::Sensitivity(float value) {
   Preferences::SetFloat("Sensitivity", value);
   e_onSensitivityValueChanged.Raise();
@@ -52,7 +60,9 @@ int GlobalSettings::GameTime() {
   if (!Preferences::HasKey("GameTime")) Preferences::SetInt("GameTime", 0);
   return Preferences::GetInt("GameTime", 0);
 }
-void GlobalSettings::GameTime(int value) { Preferences::SetInt("GameTime", value); }
+void GlobalSettings::GameTime(int value) {
+  Preferences::SetInt("GameTime", value);
+}
 
 bool GlobalSettings::GetNewGameStarted() {
   if (!Preferences::HasKey("NewGame")) SetNewGameStarted(false);
