@@ -19,6 +19,9 @@ std::string PrepareApplication(const RunOptions& options) {
   engine::Debug::SetLogFile((Application::persistentDataPath() / "hushtown.log").string());
   engine::Debug::SetVerbose(options.verbose);
   if (!options.lang.empty()) Application::systemLanguage(Application::ParseLanguage(options.lang));
+  Application::internetReachability(options.offline
+                                        ? engine::NetworkReachability::NotReachable
+                                        : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   // A broken store is reported and the game goes on with preferences in memory.
   return engine::Preferences::Open(Application::persistentDataPath() / "prefs.sqlite3");
 }

@@ -13,6 +13,7 @@ struct RunOptions {
   std::string dataDir;            // the player's files; empty: the default folder
   std::string lang;               // the device language to pretend ("ru", "es", "en")
   bool verbose = false;
+  bool offline = false;  // the device reports no network (no remote advert switch)
 };
 
 // Sets up the player's folder, the log and the preferences from `options`.

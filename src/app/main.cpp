@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
                  "$XDG_DATA_HOME/hushtown or ~/.local/share/hushtown)");
   cli.add_option("--lang", options.lang, "Device language to assume: en, ru, es");
   cli.add_flag("--verbose", options.verbose, "Copy the debug log to stderr");
+  cli.add_flag("--offline", options.offline, "Report the network as unreachable");
   CLI11_PARSE(cli, argc, argv);
   if (*framesOpt) options.frames = frames;
   if (*secondsOpt) options.seconds = seconds;

@@ -52,7 +52,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   e.handle = h;
   e.owner = owner;
   Resume(id);
-  return {entries_.count(id) ? id : id};
+  return {id};  // IsRunning tells whether it ended before its first wait
 }
 
 void RoutineScheduler::Stop(std::uint32_t id) {

@@ -5,6 +5,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/data/register.h"
+#include "engine/data/resources.h"
 #include "engine/data/scene_manager.h"
 #include "support/world_fixture.h"
 
@@ -245,4 +246,63 @@ TEST_F(SceneData, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
   EXPECT_EQ(GameObject::Find("MenuRoot"), nullptr);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
   EXPECT_EQ(events.size(), 1u);
+}
+
+namespace {
+
+// A small data asset type, as the item definitions will be.
+struct Badge {
+  std::string title;
+  int points = 0;
+};
+
+}  // namespace
+
+template <>
+struct engine::AssetLoader<Badge> {
+  static std::shared_ptr<Badge> Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("title")) {
+      error = "not a badge";
+      return nullptr;
+    }
+    return std::make_shared<Badge>(Badge{doc["title"], doc.value("points", 0)});
+  }
+};
+
+namespace {
+struct Wearer : Component {
+  std::shared_ptr<Badge> badge;
+  std::vector<std::shared_ptr<Badge>> spares;
+};
+ENGINE_REGISTER_COMPONENT(Wearer, "TestWearer") {
+  t.Field("badge", &Wearer::badge).Field("spares", &Wearer::spares);
+}
+}  // namespace
+
+TEST_F(SceneData, AssetFieldsAndResourcesShareOneLoadedCopy) {
+  std::filesystem::create_directories(dir / "Resources/Badges");
+  Write("Resources/Badges/b_gold.json", R"({"title": "Gold", "points": 3})");
+  Write("Resources/Badges/a_iron.json", R"({"title": "Iron"})");
+  Write("Resources/Badges/c_broken.json", R"({"points": 1})");
+  Write("Resources/Badges/notes.txt", "not an asset");
+  Write("scenes/Level.json", R"({"objects": [{"name": "W", "components": [{"type": "TestWearer",
+      "badge": "Resources/Badges/b_gold.json", "spares": ["Resources/Badges/a_iron.json", null]}]}]})");
+  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  auto* w = FindObjectOfType<Wearer>();
+  EXPECT_EQ(w->badge->points, 3);
+  ASSERT_EQ(w->spares.size(), 2u);
+  EXPECT_EQ(w->spares[1], nullptr);
+
+  auto all = Resources::LoadAll<Badge>("Badges");
+  ASSERT_EQ(all.size(), 2u);  // name order, the broken one logged and skipped
+  EXPECT_EQ(all[0]->title, "Iron");
+  EXPECT_EQ(all[1].get(), w->badge.get());
+  EXPECT_TRUE(log.Contains("c_broken.json: not a badge"));
+
+  Write("scenes/Broken.json", R"({"objects": [{"name": "W", "components": [{"type": "TestWearer",
+      "badge": "Resources/Badges/c_broken.json"}]}]})");
+  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
+  EXPECT_NE(SceneManager::lastError().find("W: TestWearer.badge: cannot load"), std::string::npos);
 }
