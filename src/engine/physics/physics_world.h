@@ -1,0 +1,254 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/physics_types.h"
+
+namespace engine {
+
+class LayerSettings;
+
+// Handle of one actor of a PhysicsWorld: a slot index and the slot's
+// generation, so a handle kept past DestroyActor reads as stale instead of
+// reaching the slot's next tenant. A default handle is none.
+struct ActorId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  explicit operator bool() const { return generation != 0; }
+  bool operator==(const ActorId&) const = default;
+};
+
+// Static actors never move by themselves (the owner may place them); kinematic
+// ones are moved by their owner and push dynamic ones; dynamic ones are moved
+// by the simulation.
+enum class ActorKind : uint8_t { Static, Kinematic, Dynamic };
+
+enum class ShapeType : uint8_t { Box, Sphere, Capsule };
+
+// One collision shape in world units (scale already applied). A capsule's
+// height is measured end to end, caps included; `axis` 0, 1, 2 is x, y, z.
+struct ShapeGeometry {
+  ShapeType type = ShapeType::Box;
+  Vector3 halfExtents{0.5f, 0.5f, 0.5f};  // box
+  float radius = 0.5f;                    // sphere, capsule
+  float height = 2.0f;                    // capsule (at least 2 × radius)
+  int axis = 1;                           // capsule
+
+  // Finite, positive sizes and a known axis.
+  bool IsValid() const;
+};
+
+// A shape of an actor: where it sits relative to the actor's pivot, the layer
+// queries see it on, and an opaque pointer handed back by queries and contact
+// events (the owning collider, for the component layer).
+struct ActorShape {
+  ShapeGeometry geometry;
+  Vector3 localPosition;
+  Quaternion localRotation;
+  int layer = 0;
+  void* user = nullptr;
+};
+
+struct ActorDesc {
+  ActorKind kind = ActorKind::Static;
+  Vector3 position;     // pivot
+  Quaternion rotation;  // pivot
+  int layer = 0;        // the layer the collision matrix filters by
+  bool isTrigger = false;
+  float mass = 1;                  // dynamic actors
+  std::vector<ActorShape> shapes;  // one or more
+};
+
+// A query result: `distance` from the query origin along its direction (for
+// sweeps, how far the swept shape travelled), the hit actor and which of its
+// shapes, and that shape's user pointer.
+struct QueryHit {
+  Vector3 point;
+  Vector3 normal;
+  float distance = 0;
+  ActorId actor;
+  int shape = 0;
+  void* user = nullptr;
+};
+
+// Every query filters by a layer mask (bit per layer of the hit shape) and by
+// whether trigger shapes count.
+struct QueryFilter {
+  int layerMask = ~(1 << 2);
+  bool hitTriggers = true;
+  ActorId ignore;  // an actor the query passes through (the caster itself)
+};
+
+// One contact change found by Step. Trigger events are reported for pairs where
+// either shape is a trigger, collision events for touching solid pairs; pairs
+// are reported per shape pair. `relativeVelocity` is the velocity of a minus
+// that of b just before contact; `points` index into the step's point list.
+enum class ContactEventType : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+struct ContactPointData {
+  Vector3 point;   // midway between the two surfaces
+  Vector3 normal;  // from b towards a
+  float separation = 0;
+};
+
+struct ContactEvent {
+  ContactEventType type = ContactEventType::TriggerEnter;
+  ActorId a, b;
+  int shapeA = 0, shapeB = 0;
+  void* userA = nullptr;
+  void* userB = nullptr;
+  Vector3 relativeVelocity;
+  int firstPoint = 0, pointCount = 0;
+};
+
+// What one Step found.
+struct StepEvents {
+  std::vector<ContactEvent> events;
+  std::vector<ContactPointData> points;
+  void Clear() {
+    events.clear();
+    points.clear();
+  }
+};
+
+// A static shape as the navigation builder sees it (see ForEachStaticShape).
+struct StaticShapeView {
+  ShapeGeometry geometry;
+  Vector3 position;  // shape centre, world
+  Quaternion rotation;
+  Vector3 boundsMin, boundsMax;  // world axis-aligned box around the shape
+  int layer = 0;
+  bool isTrigger = false;
+  void* user = nullptr;
+};
+
+// A Bullet world behind a small handle API: actors made of box, sphere and
+// capsule shapes, a layer collision matrix, the fixed step with its contact
+// events, and the queries. It knows nothing of game objects; the physics
+// service maps its actors to colliders through the shapes' user pointers.
+//
+// Pairs: two actors are tested against each other only when the matrix lets
+// their layers meet and at least one of them is not static; solid pairs also
+// need a dynamic actor (static and kinematic actors do not push each other).
+// Trigger pairs report enter once, stay on every step and exit once.
+//
+// Every entry point checks its input: a stale handle does nothing, a NaN or
+// infinite vector or a bad shape is refused (the call returns false or a none
+// handle) so the world stays valid. Logging is left to the caller.
+class PhysicsWorld {
+ public:
+  // `layers` must outlive the world; the world rereads it when its version
+  // changes.
+  explicit PhysicsWorld(const LayerSettings& layers);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Actors. CreateActor returns none for a bad description.
+  ActorId CreateActor(const ActorDesc& desc);
+  // Ends the actor's pairs; the trigger pairs that were overlapping are
+  // appended to `ended` as TriggerExit events (when given) so the caller can
+  // tell the survivors.
+  void DestroyActor(ActorId id, std::vector<ContactEvent>* ended = nullptr);
+  bool IsValid(ActorId id) const;
+
+  // Takes the actor out of (or back into) collisions and queries, keeping its
+  // state. Taking it out ends its pairs as DestroyActor does.
+  void SetCollisionEnabled(ActorId id, bool enabled, std::vector<ContactEvent>* ended = nullptr);
+  bool collisionEnabled(ActorId id) const;
+
+  bool SetShapes(ActorId id, std::span<const ActorShape> shapes);
+  void SetShapeLayer(ActorId id, int shape, int layer);
+  void SetLayer(ActorId id, int layer);
+  void SetTrigger(ActorId id, bool isTrigger);
+  bool SetKind(ActorId id, ActorKind kind);
+  ActorKind kind(ActorId id) const;
+
+  // Pivot pose. SetPose places the actor at once, a teleport that gives it no
+  // velocity (a dynamic actor keeps the one it had).
+  bool SetPose(ActorId id, Vector3 position, Quaternion rotation);
+  // Kinematic actors: the pose the next step moves to, with the velocity
+  // that takes (so what is in the way is pushed). Other kinds: SetPose.
+  bool MoveKinematic(ActorId id, Vector3 position, Quaternion rotation);
+  Vector3 position(ActorId id) const;
+  Quaternion rotation(ActorId id) const;
+
+  // Dynamic actors.
+  bool SetMass(ActorId id, float mass);
+  // Linear and angular drag per second: each step scales the velocity by
+  // 1 / (1 + drag × dt).
+  void SetDrag(ActorId id, float linear, float angular);
+  void SetGravityEnabled(ActorId id, bool enabled);
+  void SetConstraints(ActorId id, uint32_t constraints);  // RigidbodyConstraints bits
+  Vector3 linearVelocity(ActorId id) const;
+  bool SetLinearVelocity(ActorId id, Vector3 v);
+  Vector3 angularVelocity(ActorId id) const;  // radians per second
+  bool SetAngularVelocity(ActorId id, Vector3 w);
+  bool AddForce(ActorId id, Vector3 force, ForceMode mode);
+  bool AddForceAtPosition(ActorId id, Vector3 force, Vector3 position, ForceMode mode);
+  bool AddTorque(ActorId id, Vector3 torque, ForceMode mode);
+  bool IsSleeping(ActorId id) const;
+  void Sleep(ActorId id);
+  void WakeUp(ActorId id);
+  // Velocity of the actor's material at a world point (any kind).
+  Vector3 PointVelocity(ActorId id, Vector3 point) const;
+
+  Vector3 gravity() const;
+  void gravity(Vector3 g);
+
+  // Advances the simulation by `dt` seconds and appends what changed.
+  void Step(float dt, StepEvents& out);
+
+  // Queries. Directions need not be unit length but must not be zero; shapes
+  // that contain the query's start are not hit. Results of the *All queries
+  // are sorted by distance and appended.
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
+               QueryHit* hit) const;
+  int RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
+                 std::vector<QueryHit>& hits) const;
+  bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                  const QueryFilter& filter, QueryHit* hit) const;
+  int SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                    const QueryFilter& filter, std::vector<QueryHit>& hits) const;
+  // Shapes touching or inside the sphere (one entry per shape, distance 0).
+  int OverlapSphere(Vector3 centre, float radius, const QueryFilter& filter,
+                    std::vector<QueryHit>& hits) const;
+
+  // Sweeps an upright capsule (axis y) of `radius` and end-to-end `height`
+  // centred at `centre`. Only shapes whose layer bit is in the mask and which
+  // are not triggers count. Used by the character motor.
+  bool CapsuleSweep(Vector3 centre, float radius, float height, Vector3 direction,
+                    float maxDistance, const QueryFilter& filter, QueryHit* hit) const;
+  // Pushes needed to get the same capsule out of every solid shape it overlaps
+  // deeper than `tolerance`: one (normal × depth) entry per shape, summed
+  // into `push`. Returns the number of shapes. Dynamic actors are skipped
+  // (the capsule does not give way to loose bodies; they give way to it).
+  int CapsulePenetration(Vector3 centre, float radius, float height, float tolerance,
+                         const QueryFilter& filter, Vector3* push) const;
+
+  // The surface a hit lies on. For a box this is the face at the hit point; on
+  // an edge or a corner `preferUp` picks the face facing most upward (standing
+  // on a ledge) and otherwise the one closest to `contactNormal` (walking into
+  // it). Other shapes are smooth: their contact normal is their surface.
+  Vector3 SurfaceNormal(const QueryHit& hit, Vector3 contactNormal, bool preferUp) const;
+
+  // Read-only walk over every static, collision-enabled shape (navigation
+  // building), in creation order.
+  void ForEachStaticShape(const std::function<void(const StaticShapeView&)>& visit) const;
+
+  int actorCount() const;
+
+  // The Bullet side, defined inside the physics area only.
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
