@@ -6,13 +6,15 @@
 namespace engine {
 namespace {
 
-// Sweeps stop this far short of what they hit, so the next sweep never starts
-// touching (Bullet ignores shapes a sweep starts inside).
-constexpr float kGap = 0.001f;
+// Sweeps stop this far short of what they hit. Bullet's sweeps miss a shape
+// they start within about a millimetre of, so the capsule must never rest
+// closer than that: the gap leaves room, and the push-out before each move
+// restores it when something came nearer.
+constexpr float kGap = 0.005f;
 constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetration = 3;
-// A step may leave the capsule this much higher before it counts as climbing.
-constexpr float kClimbTolerance = 0.001f;
+// How much higher than allowed a step may leave the capsule (numeric slack).
+constexpr float kClimbTolerance = 0.005f;
 // Extra lift above the step height, so an obstacle exactly stepOffset high is
 // cleared rather than grazed.
 constexpr float kStepClearance = 0.01f;
@@ -46,22 +48,23 @@ struct Pass {
 
 struct Outcome {
   Vector3 centre;
-  uint32_t flags = 0;
+  CollisionFlags flags = CollisionFlags::None;
   bool landedSteep = false;
+  bool landedTooHigh = false;
   std::vector<CharacterHit> hits;
 };
 
 void Depenetrate(const Pass& pass, Vector3& pos) {
   for (int i = 0; i < kMaxDepenetration; ++i) {
     Vector3 push;
-    if (pass.world.CapsulePenetration(pos, pass.radius, pass.height, 0.0f, pass.filter, &push) == 0)
+    if (pass.world.CapsulePenetration(pos, pass.radius, pass.height, kGap, pass.filter, &push) == 0)
       return;
     if (!push.IsFinite() || push.sqrMagnitude() < 1e-12f) return;
-    pos += push + push.normalized() * kGap;
+    pos += push;
   }
 }
 
-Outcome RunPasses(Pass& pass, Vector3 start, Vector3 displacement, float stepUp) {
+Outcome RunPasses(Pass& pass, Vector3 start, Vector3 displacement, float stepUp, float stepOffset) {
   pass.move.hits.clear();
   Outcome out;
   Vector3 pos = start;
@@ -74,7 +77,7 @@ Outcome RunPasses(Pass& pass, Vector3 start, Vector3 displacement, float stepUp)
   if (up > 0) {
     const float travelled = pass.SweepTo(pos, Vector3::up(), up, &hit, &met);
     if (met) {
-      out.flags |= kCollidedAbove;
+      out.flags |= CollisionFlags::Above;
       pass.Record(hit, Vector3::up(), travelled);
     }
     lifted = std::min(travelled, stepUp);
@@ -94,7 +97,7 @@ Outcome RunPasses(Pass& pass, Vector3 start, Vector3 displacement, float stepUp)
     pass.Record(hit, dir, travelled);
     const Vector3 surface = pass.world.SurfaceNormal(hit, hit.normal, false);
     const bool walkable = pass.Walkable(surface);
-    out.flags |= walkable ? kCollidedBelow : kCollidedSides;
+    out.flags |= walkable ? CollisionFlags::Below : CollisionFlags::Sides;
     remaining = dir * (dist - travelled);
     // Steep surfaces are walls: slide along their horizontal normal only.
     Vector3 n = walkable ? surface : Vector3{surface.x, 0, surface.z}.normalized();
@@ -128,9 +131,16 @@ Outcome RunPasses(Pass& pass, Vector3 start, Vector3 displacement, float stepUp)
       if (!met) break;
       pass.Record(hit, dir, travelled);
       if (hit.normal.y > 0.05f)
-        out.flags |= kCollidedBelow;
+        out.flags |= CollisionFlags::Below;
       else
-        out.flags |= hit.normal.y < -0.05f ? kCollidedAbove : kCollidedSides;
+        out.flags |= hit.normal.y < -0.05f ? CollisionFlags::Above : CollisionFlags::Sides;
+      // Ground met after stepping must not be higher than a step above where
+      // the feet were: otherwise the capsule is perching on the top edge of
+      // something too tall, and creeping onto it move by move.
+      if (stepUp > 0 && hit.point.y > start.y - pass.height * 0.5f + stepOffset + kClimbTolerance) {
+        out.landedTooHigh = true;
+        break;
+      }
       const Vector3 surface = pass.world.SurfaceNormal(hit, hit.normal, true);
       if (pass.Walkable(surface)) break;
       // Too steep to stand on: slide down along it.
@@ -162,12 +172,12 @@ bool MoveCharacter(const PhysicsWorld& world, ActorId self, int layerMask,
     return true;
   }
   const float slope = std::clamp(shape.slopeLimit, 0.0f, 90.0f);
-  Pass pass{world,
-            QueryFilter{layerMask, false, self},
-            shape.radius + shape.skinWidth,
-            shape.height + 2 * shape.skinWidth,
-            std::cos(slope * 0.017453292519943295f),
-            move};
+  Pass pass{world, QueryFilter{layerMask, false, self},
+            // Inflated so that, with the sweeps' gap, the capsule rests skinWidth
+            // away from what it touches.
+            shape.radius + std::max(0.0f, shape.skinWidth - kGap),
+            shape.height + 2 * std::max(0.0f, shape.skinWidth - kGap),
+            std::cos(slope * 0.017453292519943295f), move};
 
   Vector3 start = move.centre;
   Depenetrate(pass, start);
@@ -176,9 +186,13 @@ bool MoveCharacter(const PhysicsWorld& world, ActorId self, int layerMask,
   const float stepUp = wasGrounded && sideways && displacement.y <= 0
                            ? std::min(shape.stepOffset, shape.height) + kStepClearance
                            : 0.0f;
-  Outcome out = RunPasses(pass, start, displacement, stepUp);
-  if (stepUp > 0 && out.landedSteep && out.centre.y > start.y + kClimbTolerance)
-    out = RunPasses(pass, start, displacement, 0.0f);
+  Outcome out = RunPasses(pass, start, displacement, stepUp, shape.stepOffset);
+  // A step is taken back when it ended on a steep surface higher up (slopes
+  // are not climbed in steps) or on ground higher than a step.
+  const float rise = out.centre.y - start.y;
+  if (stepUp > 0 && (out.landedTooHigh || (out.landedSteep && rise > kClimbTolerance) ||
+                     rise > shape.stepOffset + kClimbTolerance))
+    out = RunPasses(pass, start, displacement, 0.0f, shape.stepOffset);
 
   move.centre = out.centre;
   move.flags = out.flags;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/vector3.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -37,8 +38,8 @@ struct CharacterHit {
 };
 
 struct CharacterMove {
-  Vector3 centre;                  // in: where the capsule is; out: where it ended
-  uint32_t flags = 0;              // CollisionFlags bits
+  Vector3 centre;  // in: where the capsule is; out: where it ended
+  CollisionFlags flags = CollisionFlags::None;
   std::vector<CharacterHit> hits;  // one per shape touched, in the order met
 };
 

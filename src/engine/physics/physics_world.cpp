@@ -148,9 +148,13 @@ void PhysicsWorld::Impl::ApplyKind(Actor& a) {
     b.setMassProps(a.mass, inertia);
     b.updateInertiaTensor();
     b.setGravity(a.gravity ? gravity : btVector3(0, 0, 0));
-    auto free = [&](uint32_t bit) { return (a.constraints & bit) ? 0.0f : 1.0f; };
-    b.setLinearFactor({free(kFreezePositionX), free(kFreezePositionY), free(kFreezePositionZ)});
-    b.setAngularFactor({free(kFreezeRotationX), free(kFreezeRotationY), free(kFreezeRotationZ)});
+    auto free = [&](RigidbodyConstraints bit) { return HasAny(a.constraints, bit) ? 0.0f : 1.0f; };
+    b.setLinearFactor({free(RigidbodyConstraints::FreezePositionX),
+                       free(RigidbodyConstraints::FreezePositionY),
+                       free(RigidbodyConstraints::FreezePositionZ)});
+    b.setAngularFactor({free(RigidbodyConstraints::FreezeRotationX),
+                        free(RigidbodyConstraints::FreezeRotationY),
+                        free(RigidbodyConstraints::FreezeRotationZ)});
     b.setSleepingThresholds(kSleepLinear, kSleepAngular);
     b.forceActivationState(ACTIVE_TAG);
     b.setDeactivationTime(0);
@@ -214,15 +218,20 @@ void PhysicsWorld::Impl::EndPairs(const Actor& a, std::vector<ContactEvent>* end
   }
 }
 
+// The broadphase only looks for new pairs around proxies that move, so a
+// filter change takes the actors out and puts them back: pairs the change
+// allows are found at the next step, pairs it forbids are gone (and report
+// their exits then). Our pair records survive, so nothing enters twice.
+void PhysicsWorld::Impl::Refilter(Actor& a) {
+  if (!a.inWorld) return;
+  RemoveFromWorld(a);
+  AddToWorld(a);
+}
+
 void PhysicsWorld::Impl::RefreshFilters() {
   layersVersion = layers.version();
-  for (auto& a : actors) {
-    if (!a || !a->alive || !a->inWorld) continue;
-    btBroadphaseProxy* proxy = a->body->getBroadphaseHandle();
-    proxy->m_collisionFilterGroup = Group(*a);
-    proxy->m_collisionFilterMask = Mask(*a);
-    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
-  }
+  for (auto& a : actors)
+    if (a && a->alive) Refilter(*a);
 }
 
 void PhysicsWorld::Impl::WakeAround(const btVector3& min, const btVector3& max) {
@@ -345,13 +354,7 @@ void PhysicsWorld::SetLayer(ActorId id, int layer) {
   Actor* a = impl_->Get(id);
   if (!a || layer < 0 || layer >= LayerSettings::kCount || a->layer == layer) return;
   a->layer = layer;
-  if (a->inWorld) {
-    btBroadphaseProxy* proxy = a->body->getBroadphaseHandle();
-    proxy->m_collisionFilterGroup = impl_->Group(*a);
-    proxy->m_collisionFilterMask = impl_->Mask(*a);
-    impl_->broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy,
-                                                                      impl_->dispatcher.get());
-  }
+  impl_->Refilter(*a);
 }
 
 void PhysicsWorld::SetTrigger(ActorId id, bool isTrigger) {
@@ -464,7 +467,7 @@ void PhysicsWorld::SetGravityEnabled(ActorId id, bool enabled) {
   }
 }
 
-void PhysicsWorld::SetConstraints(ActorId id, uint32_t constraints) {
+void PhysicsWorld::SetConstraints(ActorId id, RigidbodyConstraints constraints) {
   Actor* a = impl_->Get(id);
   if (!a) return;
   a->constraints = constraints;

@@ -185,7 +185,7 @@ class PhysicsWorld {
   // 1 / (1 + drag × dt).
   void SetDrag(ActorId id, float linear, float angular);
   void SetGravityEnabled(ActorId id, bool enabled);
-  void SetConstraints(ActorId id, uint32_t constraints);  // RigidbodyConstraints bits
+  void SetConstraints(ActorId id, RigidbodyConstraints constraints);
   Vector3 linearVelocity(ActorId id) const;
   bool SetLinearVelocity(ActorId id, Vector3 v);
   Vector3 angularVelocity(ActorId id) const;  // radians per second
@@ -225,11 +225,12 @@ class PhysicsWorld {
   // are not triggers count. Used by the character motor.
   bool CapsuleSweep(Vector3 centre, float radius, float height, Vector3 direction,
                     float maxDistance, const QueryFilter& filter, QueryHit* hit) const;
-  // Pushes needed to get the same capsule out of every solid shape it overlaps
-  // deeper than `tolerance`: one (normal × depth) entry per shape, summed
-  // into `push`. Returns the number of shapes. Dynamic actors are skipped
-  // (the capsule does not give way to loose bodies; they give way to it).
-  int CapsulePenetration(Vector3 centre, float radius, float height, float tolerance,
+  // The push that moves the same capsule `clearance` away from every solid
+  // shape it overlaps or comes within half the clearance of: per shape,
+  // normal × (clearance − distance), summed into `push`. Returns the number
+  // of such shapes. Dynamic actors are skipped (the capsule does not give way
+  // to loose bodies; they give way to it).
+  int CapsulePenetration(Vector3 centre, float radius, float height, float clearance,
                          const QueryFilter& filter, Vector3* push) const;
 
   // The surface a hit lies on. For a box this is the face at the hit point; on

@@ -95,6 +95,11 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   SweepCallback(const Filtering& f, bool all) : filtering(f), collectAll(all) {}
   const Filtering& filtering;
   bool collectAll;
+  // Set for the character's sweeps: a shape touched at the very start counts
+  // when the sweep heads into it (the capsule rests against it), so it
+  // blocks instead of being passed through.
+  bool keepStartTouches = false;
+  btVector3 direction{0, 0, 0};
   struct Result {
     const Actor* actor;
     int shape;
@@ -310,6 +315,8 @@ bool PhysicsWorld::CapsuleSweep(Vector3 centre, float radius, float height, Vect
   const btVector3 from = ToBt(centre);
   Filtering filtering{*impl_, solid};
   SweepCallback cb(filtering, false);
+  cb.keepStartTouches = true;
+  cb.direction = dir;
   Sweep(*impl_, capsule, from, from + dir * length, cb);
   if (cb.results.empty()) return false;
   const auto& r = cb.results[0];
@@ -319,7 +326,7 @@ bool PhysicsWorld::CapsuleSweep(Vector3 centre, float radius, float height, Vect
   return true;
 }
 
-int PhysicsWorld::CapsulePenetration(Vector3 centre, float radius, float height, float tolerance,
+int PhysicsWorld::CapsulePenetration(Vector3 centre, float radius, float height, float clearance,
                                      const QueryFilter& filter, Vector3* push) const {
   if (push) *push = Vector3::zero();
   if (!centre.IsFinite() || !std::isfinite(radius) || !(radius > 0) || !std::isfinite(height))
@@ -333,12 +340,12 @@ int PhysicsWorld::CapsulePenetration(Vector3 centre, float radius, float height,
   solid.hitTriggers = false;
   Filtering filtering{*impl_, solid, true};
   ContactCallback cb(filtering, &probe);
+  cb.m_closestDistanceThreshold = std::max(0.0f, clearance * 0.5f);
   impl_->world->contactTest(&probe, cb);
   int count = 0;
   btVector3 total(0, 0, 0);
   for (const auto& r : cb.results) {
-    if (-r.distance <= tolerance) continue;
-    total += r.outward * (-r.distance);
+    total += r.outward * (clearance - r.distance);
     ++count;
   }
   if (push) *push = FromBt(total);

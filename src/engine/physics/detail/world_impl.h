@@ -56,7 +56,7 @@ struct Actor {
   uint32_t shapeLayerBits = 0;  // union of the shapes' layer bits, for quick query rejects
   float mass = 1;
   bool gravity = true;
-  uint32_t constraints = 0;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
   float drag = 0;
   float angularDrag = 0.05f;
   bool staticMoved = false;
@@ -134,6 +134,7 @@ struct PhysicsWorld::Impl {
   void RemoveFromWorld(Actor& a);
   // Drops every pair of `a`, appending trigger exits to `ended`.
   void EndPairs(const Actor& a, std::vector<ContactEvent>* ended);
+  void Refilter(Actor& a);
   void RefreshFilters();
   void WakeAround(const btVector3& min, const btVector3& max);
   btTransform ShapeWorld(const Actor& a, int shape) const {
