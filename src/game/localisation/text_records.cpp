@@ -25,7 +25,7 @@ void NormaliseLabelRecord(LocalizationForText& record, const std::string& uID) {
 }
 
 void PrepareLabelRecord(LocalizationForText& record, const std::string& uID) {
-  if (record.instanceID.empty()) record.instanceID = uID;
+  if (!uID.empty()) record.instanceID = uID;
   for (Languages language : kAllLanguages) {
     if (FindLanguageEntry(record, language) != nullptr) continue;
     record.languages.push_back({LanguageName(language), language, {}});

@@ -31,7 +31,7 @@ LanguagesForText* FindLanguageEntry(LocalizationForText& record, Languages langu
 void NormaliseLabelRecord(LocalizationForText& record, const std::string& uID);
 
 // Run-time preparation of a label whose record came from scene data with only its
-// uID: gives it the identifier and one entry per language, so the texts table can
+// uID: gives it that identifier and one entry per language, so the texts table can
 // be applied. Existing entries and texts are kept; nothing becomes a marker text.
 void PrepareLabelRecord(LocalizationForText& record, const std::string& uID);
 
