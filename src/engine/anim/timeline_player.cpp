@@ -71,7 +71,10 @@ void TimelinePlayer::OnEnable() {
 }
 
 void TimelinePlayer::OnDisable() {
-  Stop();
+  if (state() != PlayState::Stopped) {
+    playhead_.Stop();
+    End(false);
+  }
   if (auto* service = gameObject().world().FindService<AnimationService>()) service->Remove(this);
 }
 
@@ -155,11 +158,11 @@ void TimelinePlayer::Begin() {
   }
 }
 
-void TimelinePlayer::End() {
+void TimelinePlayer::End(bool postPlayback) {
   std::shared_ptr<TimelineAsset> asset = std::move(current_);
   std::vector<Binding> bindings = std::move(bindings_);
   bindings_.clear();
-  if (!asset) return;
+  if (!asset || !postPlayback) return;
   for (size_t i = 0; i < asset->tracks.size() && i < bindings.size(); ++i) {
     const TimelineTrack& track = asset->tracks[i];
     if (track.type != TimelineTrack::Type::Activation) continue;

@@ -18,9 +18,11 @@ class GameObject;
 // frame, before the animators; a track whose object cannot be found is
 // reported once in the debug log and skipped.
 //
-// Stopping (Stop, reaching the end with wrap mode None, disabling the player,
-// or assigning another asset) leaves the last evaluated moment applied,
-// except for activation tracks, which apply their post-playback setting.
+// Stopping (Stop, reaching the end with wrap mode None, or assigning another
+// asset) leaves the last evaluated moment applied, except for activation
+// tracks, which apply their post-playback setting. Disabling the player (or
+// deactivating or destroying its object, as a scene unload does) stops it
+// too, but touches nothing: no game code runs while a scene is torn down.
 class TimelinePlayer : public Component {
  public:
   enum class PlayState { Stopped, Paused, Playing };
@@ -70,7 +72,8 @@ class TimelinePlayer : public Component {
   GameObject* Resolve(const std::string& path);
   void Report(const std::string& text);
   void Begin();  // binds the tracks of current_
-  void End();    // applies the post-playback settings and unbinds
+  // Unbinds; with `postPlayback`, activation tracks apply their setting first.
+  void End(bool postPlayback = true);
 
   std::shared_ptr<TimelineAsset> current_;  // the asset of the playback in progress
   TimelinePlayhead playhead_;

@@ -225,17 +225,24 @@ TEST_F(TimelinePlayerTest, MissingTargetsAndAssetsAreReportedOnce) {
 TEST_F(TimelinePlayerTest, AnotherAssetOrDisablingStopsThePlayback) {
   TimelinePlayer* player = MakePlayer(R"({"duration": 1, "tracks": [
     {"type": "activation", "target": "Shown", "clips": [{"start": 0, "end": 1}], "postPlayback": "inactive"}]})");
+  auto showing = player->playableAsset;
   GameObject* shown = Make("Shown", &player->gameObject());
   player->Play();
   Step(5);
   player->playableAsset = anim_test::Timeline(kSignals);
   Step();
   EXPECT_FALSE(player->isPlaying());
-  EXPECT_FALSE(shown->activeSelf());
+  EXPECT_FALSE(shown->activeSelf()) << "the old playback ended with its post-playback setting";
+  player->playableAsset = showing;
   player->Play();
-  EXPECT_DOUBLE_EQ(player->duration(), 1.0);
   Step(5);
+  EXPECT_TRUE(shown->activeSelf());
+  // Disabling (as deactivation or a scene unload does) stops without touching anything.
   player->enabled(false);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(shown->activeSelf());
+  player->enabled(true);
+  Step(5);
   EXPECT_FALSE(player->isPlaying());
 }
 
