@@ -11,17 +11,13 @@
 
 #include "command.h"
 #include "engine/core/application.h"
+#include "game/localisation/authoring_tools.h"
 #include "game/localisation/data_folder_check.h"
-#include "game/localisation/hint_table.h"
-#include "game/localisation/hints_table_xml.h"
-#include "game/localisation/texts_table_xml.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::LocalisationData;
-using game::LocalizationForText;
-using game::PopUp;
 
 struct Options {
   std::string dataDir;
@@ -54,66 +50,15 @@ bool ReportProblems(const LocalisationData& data) {
   return data.problems.empty();
 }
 
-// The hint tables the command works on: the scene's own table with --scene, else both.
-std::vector<std::vector<PopUp>*> HintTablesOf(LocalisationData& data, const Options& options) {
-  if (options.scene.empty() || data.scenes.empty()) {
-    return {&data.tables.hints, &data.tables.menuHints};
+int Report(const game::TableResult& result, const std::vector<std::string>& written, bool writing) {
+  for (const std::string& line : written) std::printf("wrote %s\n", line.c_str());
+  if (result) return 0;
+  std::fprintf(stderr, "%s\n", result.message.c_str());
+  if (!result.detail.empty() && result.detail != result.message) {
+    std::fprintf(stderr, "  %s\n", result.detail.c_str());
   }
-  return {data.scenes.front().usesMenuHints ? &data.tables.menuHints : &data.tables.hints};
-}
-
-// The label records the command works on: the scene's labels with --scene, else all.
-std::vector<LocalizationForText*> LabelsOf(LocalisationData& data, const Options& options) {
-  std::vector<LocalizationForText*> records;
-  for (LocalizationForText& record : data.tables.labels) {
-    const bool wanted =
-        options.scene.empty() ||
-        std::any_of(data.scenes.front().labelIds.begin(), data.scenes.front().labelIds.end(),
-                    [&](const game::NameUse& use) { return use.name == record.instanceID; });
-    if (wanted) records.push_back(&record);
-  }
-  return records;
-}
-
-// Gives every name that is looked up but missing its own empty entry, so translators
-// and the normalisation see it.
-void AddMissingEntries(LocalisationData& data) {
-  std::vector<game::HintTableToCheck> hintTables = game::HintTablesToCheck(data);
-  std::vector<PopUp>* tables[] = {&data.tables.hints, &data.tables.menuHints};
-  for (std::size_t t = 0; t < hintTables.size(); ++t) {
-    for (const game::NameUse& use : hintTables[t].usedNames) {
-      if (game::FindHint(*tables[t], use.name) == nullptr) tables[t]->emplace_back(use.name);
-    }
-  }
-  for (const game::NameUse& use : game::LabelTableToCheckOf(data).usedIds) {
-    const bool present =
-        std::any_of(data.tables.labels.begin(), data.tables.labels.end(),
-                    [&](const LocalizationForText& r) { return r.instanceID == use.name; });
-    if (present) continue;
-    LocalizationForText& record = data.tables.labels.emplace_back();
-    game::PrepareLabelRecord(record, use.name);
-  }
-}
-
-bool Write(const game::TableResult& result) {
-  if (!result) std::fprintf(stderr, "%s\n", result.message.c_str());
-  return result.ok;
-}
-
-// Writes the chosen tables into `folder` in the exchange format.
-bool WriteTables(const fs::path& folder, LocalisationData& data, const Options& options) {
-  const std::string root = folder.string();
-  for (std::vector<PopUp>* table : HintTablesOf(data, options)) {
-    const char* file =
-        table == &data.tables.hints ? game::kHintsTableFile : game::kMenuHintsTableFile;
-    if (!Write(game::SaveHintsTableFile(root + file, *table, {}))) return false;
-    std::printf("wrote %s%s (%zu hints)\n", root.c_str(), file, table->size());
-  }
-  std::vector<LocalizationForText*> labels = LabelsOf(data, options);
-  const std::vector<const LocalizationForText*> records(labels.begin(), labels.end());
-  if (!Write(game::SaveTextsTableFile(root + game::kTextsTableFile, records, {}))) return false;
-  std::printf("wrote %s%s (%zu labels)\n", root.c_str(), game::kTextsTableFile, records.size());
-  return true;
+  if (writing) std::fprintf(stderr, "nothing was written\n");
+  return 1;
 }
 
 game::LogSink Logger(const Options& options) {
@@ -127,67 +72,30 @@ LocalisationData Read(const Options& options) {
 
 int Export(Options options) {
   if (!ResolveDataDir(options, false)) return 2;
-  LocalisationData data = Read(options);
+  const LocalisationData data = Read(options);
   if (!ReportProblems(data)) return 1;
-  AddMissingEntries(data);
-  std::error_code ec;
-  fs::create_directories(options.folder, ec);
-  return WriteTables(options.folder, data, options) ? 0 : 1;
+  std::vector<std::string> written;
+  return Report(game::ExportTables(data, options.scene, options.folder, written), written, false);
 }
 
 int Import(Options options) {
   if (!ResolveDataDir(options, true)) return 2;
   LocalisationData data = Read(options);
   if (!ReportProblems(data)) return 1;
-  const std::string from = options.folder;
-  bool any = false;
-  for (std::vector<PopUp>* table : HintTablesOf(data, options)) {
-    const char* file =
-        table == &data.tables.hints ? game::kHintsTableFile : game::kMenuHintsTableFile;
-    if (!fs::exists(from + file)) continue;
-    any = true;
-    const game::TableResult result = game::LoadHintsTableFile(from + file, *table, Logger(options));
-    if (!result) {
-      std::fprintf(stderr, "%s\n  %s\nnothing was written\n", result.message.c_str(),
-                   result.detail.c_str());
-      return 1;
-    }
-  }
-  if (fs::exists(from + game::kTextsTableFile)) {
-    any = true;
-    std::vector<LocalizationForText*> records = LabelsOf(data, options);
-    std::vector<game::LabelSlot> labels;
-    for (LocalizationForText* record : records) labels.push_back({record, {}});
-    const game::TableResult result =
-        game::LoadTextsTableFile(from + game::kTextsTableFile, records, labels, Logger(options));
-    if (!result) {
-      std::fprintf(stderr, "%s\n  %s\nnothing was written\n", result.message.c_str(),
-                   result.detail.c_str());
-      return 1;
-    }
-  }
-  if (!any) {
-    std::fprintf(stderr, "hushtown l10n import: %s holds no table\n", from.c_str());
-    return 1;
-  }
-  Options all = options;
-  all.scene.clear();  // the files hold every table, also those the scene did not touch
-  return WriteTables(options.dataDir, data, all) ? 0 : 1;
+  std::vector<std::string> written;
+  const game::TableResult imported =
+      game::ImportTables(data, options.scene, options.folder, Logger(options));
+  if (!imported) return Report(imported, written, true);
+  return Report(game::WriteAllTables(data, options.dataDir, written), written, false);
 }
 
 int Normalise(Options options) {
   if (!ResolveDataDir(options, true)) return 2;
   LocalisationData data = Read(options);
   if (!ReportProblems(data)) return 1;
-  AddMissingEntries(data);
-  for (std::vector<PopUp>* table : HintTablesOf(data, options)) game::ReplaceEmptyStrings(*table);
-  for (LocalizationForText* record : LabelsOf(data, options)) {
-    const std::string uID = record->instanceID;
-    game::NormaliseLabelRecord(*record, uID);
-  }
-  Options all = options;
-  all.scene.clear();
-  return WriteTables(options.dataDir, data, all) ? 0 : 1;
+  game::NormaliseTables(data, options.scene);
+  std::vector<std::string> written;
+  return Report(game::WriteAllTables(data, options.dataDir, written), written, false);
 }
 
 int Check(Options options) {

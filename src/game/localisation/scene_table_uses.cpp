@@ -88,17 +88,26 @@ SceneTableUses ScanSceneForTableUses(const nlohmann::json& scene, const std::str
 
 std::vector<SceneTableUses> ScanScenes(const std::filesystem::path& dataDir,
                                        std::vector<std::string>& problems) {
-  std::vector<SceneTableUses> scenes;
-  const std::filesystem::path folder = dataDir / "scenes";
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return scenes;
+  // Prefabs carry components (and their hint names) into the scenes that place them.
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  std::error_code ec;
+  if (std::filesystem::is_directory(dataDir / "scenes", ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir / "scenes", ec)) {
+      if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+  }
+  if (std::filesystem::is_directory(dataDir / "prefabs", ec)) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(dataDir / "prefabs", ec)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".json") {
+        files.push_back(entry.path());
+      }
+    }
   }
   std::sort(files.begin(), files.end());
+  std::vector<SceneTableUses> scenes;
   for (const std::filesystem::path& file : files) {
-    const std::string name = "scenes/" + file.filename().string();
+    const std::string name = std::filesystem::relative(file, dataDir, ec).generic_string();
     std::ifstream in(file);
     nlohmann::json scene = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
     if (scene.is_discarded()) {

@@ -24,8 +24,8 @@ struct SceneTableUses {
 // of every localised label. A scene that mentions PopUpMassagesMenu uses the menu table.
 SceneTableUses ScanSceneForTableUses(const nlohmann::json& scene, const std::string& sceneName);
 
-// Reads and scans every scene file under `dataDir`/scenes; a file that is not JSON is
-// reported in `problems`.
+// Reads and scans every scene under `dataDir`/scenes and every prefab under
+// `dataDir`/prefabs; a file that is not JSON is reported in `problems`.
 std::vector<SceneTableUses> ScanScenes(const std::filesystem::path& dataDir,
                                        std::vector<std::string>& problems);
 
