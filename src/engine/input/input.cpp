@@ -1,11 +1,15 @@
 #include "engine/input/input.h"
 
+#include "engine/core/world.h"
+#include "engine/input/input_service.h"
 #include "engine/input/input_system.h"
 
 namespace engine {
 namespace {
 
+// The current world's input; without a world, whatever system was made current.
 InputSystem* Sys() {
+  if (World* w = World::CurrentOrNull()) return &w->GetService<InputService>().system();
   return InputSystem::Current();
 }
 

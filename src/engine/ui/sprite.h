@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/data/assets.h"
 #include "engine/math/vector2.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/texture.h"
@@ -41,5 +42,21 @@ std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, std::s
 // The same from bytes already in memory; `name` is used in the error.
 std::shared_ptr<Sprite> DecodeSprite(const void* bytes, size_t size, const std::string& name,
                                      std::string& error);
+
+// Scene fields of sprites and textures take a PNG's path under the data
+// folder ("sprites/joystick_knob.png").
+template <>
+struct AssetLoader<Sprite> {
+  static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, std::string& error) {
+    return LoadSpriteFile(file, error);
+  }
+};
+template <>
+struct AssetLoader<Texture> {
+  static std::shared_ptr<Texture> Load(const std::filesystem::path& file, std::string& error) {
+    auto sprite = LoadSpriteFile(file, error);
+    return sprite ? sprite->texture : nullptr;
+  }
+};
 
 }  // namespace engine

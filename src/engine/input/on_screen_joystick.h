@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/input/joystick_logic.h"
+#include "engine/ui/event_handlers.h"
+
+namespace engine {
+
+class RectTransform;
+
+// The on-screen joystick: put it on an interface element (with an image as
+// its touch zone). The finger that presses the zone steers the "Horizontal"
+// and "Vertical" axes by its offset from the zone's centre until it lifts;
+// other fingers pressing the zone meanwhile are ignored.
+class OnScreenJoystick : public Component,
+                         public IPointerDownHandler,
+                         public IInitializePotentialDragHandler,
+                         public IDragHandler,
+                         public IPointerUpHandler {
+ public:
+  // Offset, in canvas units, that reads as a full deflection.
+  float movementRange = 100;
+  // Fraction of the range that reads as rest.
+  float deadZone = 0.1f;
+  // Centre the stick where the finger lands instead of at the zone's centre.
+  bool floating = false;
+  // Optional knob image, moved to show the deflection.
+  Ref<RectTransform> knob;
+
+  Vector2 value() const { return logic_.value(); }
+  bool held() const { return pointerId_ != kNone; }
+
+  void OnPointerDown(PointerEventData& e) override;
+  void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
+  void OnDisable() override;
+
+ private:
+  static constexpr int kNone = -2147483647 - 1;
+  void Report();
+  float PixelsPerUnit() const;
+
+  JoystickLogic logic_;
+  int pointerId_ = kNone;
+};
+
+// The look pad: an interface element (usually an invisible image over the
+// right part of the screen) whose fingers' movement becomes the look axes
+// "m_Horizontal" and "m_Vertical", in pixels per frame. Several fingers may
+// look at once; their movements add up.
+class LookPad : public Component,
+                public IPointerDownHandler,
+                public IInitializePotentialDragHandler,
+                public IDragHandler,
+                public IPointerUpHandler {
+ public:
+  void OnPointerDown(PointerEventData& e) override;
+  void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
+  void OnDisable() override;
+
+ private:
+  struct Finger {
+    int id;
+    LookPadLogic logic;
+  };
+  LookPadLogic* Find(int id);
+  std::vector<Finger> fingers_;
+};
+
+}  // namespace engine

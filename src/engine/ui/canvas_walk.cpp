@@ -1,0 +1,54 @@
+#include "engine/ui/canvas_walk.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+void Visit(GameObject& go, const ElementVisit& self,
+           const std::function<bool(const ElementVisit&)>& fn) {
+  if (!fn(self)) return;
+  ElementVisit below = self;
+  Mask* mask = go.GetComponent<Mask>();
+  Graphic* maskGraphic = go.GetComponent<Graphic>();
+  if (mask && mask->isActiveAndEnabled() && maskGraphic && maskGraphic->isActiveAndEnabled()) {
+    below.maskAlpha *= maskGraphic->color.a < 0 ? 0 : maskGraphic->color.a;
+    Rect bounds = self.geometry.ScreenBounds();
+    below.clip = self.clipped ? Rect::Intersect(self.clip, bounds) : bounds;
+    below.clipped = true;
+  }
+  Transform& t = go.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    GameObject& child = t.GetChild(i)->gameObject();
+    if (!child.activeInHierarchy()) continue;
+    ElementVisit v = below;
+    v.object = &child;
+    RectTransform* rt = child.GetComponent<RectTransform>();
+    if (rt && !child.GetComponent<Canvas>()) {
+      v.geometry = LayoutChild(self.geometry, rt->layout(), rt->rotationDegrees(), rt->scale());
+    } else if (!rt) {
+      // An object without a layout of its own stands for its parent's rectangle.
+      v.geometry = self.geometry;
+    } else {
+      continue;  // a canvas of its own: drawn in its own right
+    }
+    Visit(child, v, fn);
+  }
+}
+
+}  // namespace
+
+void WalkCanvas(Canvas& canvas, const std::function<bool(const ElementVisit&)>& fn) {
+  GameObject& go = canvas.gameObject();
+  if (!go.activeInHierarchy() || !canvas.enabled()) return;
+  ElementVisit root;
+  root.object = &go;
+  root.geometry = canvas.rootGeometry();
+  Visit(go, root, fn);
+}
+
+}  // namespace engine

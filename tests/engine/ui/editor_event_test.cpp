@@ -1,0 +1,165 @@
+#include <fstream>
+
+#include "engine/data/assets.h"
+#include "engine/data/register.h"
+#include "engine/data/scene_manager.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_event_codec.h"
+#include "ui_fixture.h"
+
+namespace ui_testing {
+namespace {
+
+// A scene component of the kind editor events call, as a monitor station's
+// receiver would be.
+struct Receiver : Component {
+  std::vector<std::string> calls;
+  // An event with one integer, wired in the data like the game's own.
+  UiEvent<int> onCode;
+  void Ping() { calls.push_back("Ping"); }
+  void Take(int v) { calls.push_back("Take " + std::to_string(v)); }
+  void Pair(const std::string& a, const std::string& b) { calls.push_back("Pair " + a + b); }
+  void Level(float v) { calls.push_back("Level " + std::to_string(static_cast<int>(v * 10))); }
+};
+ENGINE_REGISTER_COMPONENT(Receiver, "TestReceiver") {
+  t.Field("onCode", &Receiver::onCode)
+      .Op("Ping", &Receiver::Ping)
+      .Op("Take", &Receiver::Take)
+      .Op("Pair", &Receiver::Pair)
+      .Op("Level", &Receiver::Level);
+}
+
+PersistentCall Wired(GameObject* target, const std::string& operation) {
+  PersistentCall c;
+  c.target = target;
+  c.operation = operation;
+  return c;
+}
+
+struct EditorEvents : UiTest {
+  std::filesystem::path dir = testing_support::FreshTempDir("ui-data");
+  EditorEvents() {
+    Application::dataPath(dir);
+    Assets::Clear();
+    std::filesystem::create_directories(dir / "scenes");
+    Write("build.json", R"({"scenes": ["Panel"]})");
+  }
+  ~EditorEvents() override {
+    Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+    Assets::Clear();
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  // A panel with a button and a slider whose events are wired to the receiver.
+  std::string Scene(const std::string& onClick) {
+    return R"({"objects": [
+      {"name": "Receiver", "components": [{"type": "TestReceiver",
+        "onCode": [{"target": "Receiver", "operation": "Take"}]}]},
+      {"name": "Panel", "components": [{"type": "Canvas"}], "children": [
+        {"name": "AcceptActionBtn", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [100, 100], "sizeDelta": [100, 100]},
+          {"type": "Image"},
+          {"type": "Button", "onClick": )" +
+           onClick + R"(}]},
+        {"name": "Slider", "components": [
+          {"type": "RectTransform", "sizeDelta": [200, 20]},
+          {"type": "Slider", "maxValue": 1,
+           "onValueChanged": [{"target": "Receiver", "component": "TestReceiver",
+                               "operation": "Level"}]}]}]}]})";
+  }
+  Receiver* receiver() { return GameObject::Find("Receiver")->GetComponent<Receiver>(); }
+};
+
+TEST_F(EditorEvents, AWiredEventCallsItsOperationWithItsArgument) {
+  Write("scenes/Panel.json", Scene(R"([
+      {"target": "Receiver", "operation": "Ping"},
+      {"target": "Receiver", "operation": "Take", "int": 7},
+      {"target": "Receiver", "operation": "Pair", "strings": ["RGB", "0120"]}])"));
+  ASSERT_TRUE(SceneManager::LoadScene("Panel")) << SceneManager::lastError();
+  Step();
+  Tap({150, 150});
+  EXPECT_EQ(receiver()->calls, (std::vector<std::string>{"Ping", "Take 7", "Pair RGB0120"}));
+
+  // Without a fixed argument an operation that takes one gets the event's own value.
+  receiver()->calls.clear();
+  GameObject::Find("Slider")->GetComponent<Slider>()->value(0.5f);
+  receiver()->onCode.Invoke(1234);
+  EXPECT_EQ(receiver()->calls, (std::vector<std::string>{"Level 5", "Take 1234"}));
+
+  // Code adds listeners after the wired calls; removing them leaves the wiring.
+  receiver()->calls.clear();
+  Button* button = GameObject::Find("AcceptActionBtn")->GetComponent<Button>();
+  button->onClick.AddListener([&] { receiver()->calls.push_back("listener"); });
+  Tap({150, 150});
+  EXPECT_EQ(receiver()->calls.back(), "listener");
+  EXPECT_EQ(receiver()->calls.size(), 4u);
+  button->onClick.RemoveAllListeners();
+  receiver()->calls.clear();
+  Tap({150, 150});
+  EXPECT_EQ(receiver()->calls.size(), 3u);
+}
+
+TEST_F(EditorEvents, ACopyCallsIntoItsOwnTree) {
+  Write("scenes/Panel.json", Scene(R"([{"target": "Receiver", "operation": "Ping"}])"));
+  ASSERT_TRUE(SceneManager::LoadScene("Panel")) << SceneManager::lastError();
+  // A station and its receiver copied together: the copy's wiring points at the copy.
+  GameObject* station = Make("Station");
+  GameObject* inner = Make("Inner", station);
+  Receiver* original = inner->AddComponent<Receiver>();
+  original->onCode.persistentCalls.push_back(Wired(inner, "Take"));
+  original->onCode.AddListener([](int) {});
+  GameObject* copy = Instantiate(*station);
+  Receiver* copied = copy->transform().GetChild(0)->gameObject().GetComponent<Receiver>();
+  EXPECT_EQ(copied->onCode.listenerCount(), 0u);  // run-time listeners stay with the original
+  copied->onCode.Invoke(3);
+  EXPECT_EQ(copied->calls, std::vector<std::string>{"Take 3"});
+  EXPECT_TRUE(original->calls.empty());
+}
+
+TEST_F(EditorEvents, BadWiringStopsTheLoadWithOneError) {
+  struct Case {
+    const char* onClick;
+    const char* error;
+  } cases[] = {
+      {R"([{"target": "Receiver", "operation": "Nope"}])", "no operation 'Nope' on 'Receiver'"},
+      {R"([{"target": "Receiver", "component": "Canvas", "operation": "Ping"}])",
+       "no operation 'Ping' on 'Receiver' (Canvas)"},
+      {R"([{"target": "Nobody", "operation": "Ping"}])", "no object at 'Nobody'"},
+      {R"([{"operation": "Ping"}])", "a wired call needs a target"},
+      {R"([{"target": "Receiver", "operation": "Take", "int": 1, "string": "x"}])",
+       "at most one of int, float, string, strings"},
+      {R"([{"target": "Receiver", "operation": "Pair", "strings": ["a"]}])",
+       "\"strings\" must be two texts"},
+      {R"([{"target": "Receiver", "op": "Ping"}])", "unknown field 'op'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.onClick);
+    Write("scenes/Panel.json", Scene(c.onClick));
+    EXPECT_FALSE(SceneManager::LoadScene("Panel"));
+    EXPECT_NE(SceneManager::lastError().find(c.error), std::string::npos)
+        << SceneManager::lastError();
+    EXPECT_NE(SceneManager::lastError().find("onClick"), std::string::npos)
+        << SceneManager::lastError();
+  }
+}
+
+TEST_F(EditorEvents, ACallWhoseTargetIsGoneDoesNothing) {
+  UiEvent<> e;
+  GameObject* go = Make("Gone");
+  go->AddComponent<Receiver>();
+  e.persistentCalls.push_back(Wired(go, "Ping"));
+  DestroyImmediate(go);
+  e.Invoke();  // no crash, no log
+  EXPECT_FALSE(log.Contains("Editor event"));
+  // A listener owned by a destroyed object is skipped too.
+  GameObject* owner = Make("Owner");
+  int calls = 0;
+  e.AddListener(*owner, [&] { ++calls; });
+  e.Invoke();
+  DestroyImmediate(owner);
+  e.Invoke();
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace ui_testing
