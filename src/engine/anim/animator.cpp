@@ -180,7 +180,9 @@ void Animator::FireEvents() {
   Ref<GameObject> self(&gameObject());
   for (const OperationCall* call : events) {
     if (!self) return;
-    CallOnComponents(*self, *call, "Animation event");
+    if (CallOnComponents(*self, *call) == 0)
+      Report("Animation event \"" + call->operation + "\" has no receiver on \"" + self->name() +
+             "\"");
   }
 }
 

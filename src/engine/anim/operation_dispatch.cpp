@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/data/registry.h"
 
 namespace engine {
@@ -37,7 +36,7 @@ bool CallOnComponent(Component& component, const OperationCall& call) {
   return CallOperation(component, call.operation, ToOpArgs(call));
 }
 
-int CallOnComponents(GameObject& object, const OperationCall& call, const char* what) {
+int CallOnComponents(GameObject& object, const OperationCall& call) {
   int called = 0;
   OpArgs args = ToOpArgs(call);
   object.SendToComponents([&](Component& c) {
@@ -45,10 +44,6 @@ int CallOnComponents(GameObject& object, const OperationCall& call, const char* 
     CallOperation(c, call.operation, args);
     ++called;
   });
-  if (called == 0) {
-    Debug::Log(std::string(what) + " \"" + call.operation + "\" has no receiver on \"" +
-               object.name() + "\"");
-  }
   return called;
 }
 

@@ -15,9 +15,8 @@ class GameObject;
 bool CallOnComponent(Component& component, const OperationCall& call);
 
 // Calls the operation on every component of `object` whose type has it, in
-// component order; components added meanwhile are not called. When none has
-// it, logs "<what> \"<operation>\" has no receiver on \"<object>\"".
-// Returns how many were called.
-int CallOnComponents(GameObject& object, const OperationCall& call, const char* what);
+// component order; components added meanwhile are not called. Returns how
+// many were called (the caller reports none, once: events repeat every loop).
+int CallOnComponents(GameObject& object, const OperationCall& call);
 
 }  // namespace engine

@@ -70,7 +70,7 @@ struct TimelineSignal {
 };
 
 struct TimelineTrack {
-  enum class Type { Activation, Transform, Animator, Signal };
+  enum class Type { Activation, Transform, Animator, Signal, Value };
   Type type = Type::Signal;
   // The bound object: a path below the player's own object ("Panel/Lid"), the
   // player's own object when empty, or a path from a scene root when it starts
@@ -91,11 +91,16 @@ struct TimelineTrack {
   std::vector<TimelineFloatParameter> floatParameters;
   std::vector<TimelineParameterKey> parameterKeys;  // sorted by time
 
-  // Signal: `component` names the registered component type that receives the
-  // calls; when empty, every component of the bound object that has the
-  // operation receives it.
+  // Signal and Value: `component` names the registered component type that
+  // receives the calls; when empty, every component of the bound object that
+  // has the operation receives them.
   std::string component;
   std::vector<TimelineSignal> signals;  // sorted by time
+
+  // Value: a keyed number handed to a named operation taking a float on every
+  // evaluation (an image's alpha, a light's intensity), eased like transforms.
+  std::string operation;
+  TimelineCurve<float> values;
 };
 
 struct TimelineAsset {

@@ -57,8 +57,12 @@ class TimelineReader {
     } else if (type == "signal") {
       track.type = TimelineTrack::Type::Signal;
       ReadSignals(track, f);
+    } else if (type == "value") {
+      track.type = TimelineTrack::Type::Value;
+      ReadValues(track, f);
     } else {
-      f.Fail("unknown type " + Quoted(type) + " (activation, transform, animator or signal)");
+      f.Fail("unknown type " + Quoted(type) +
+             " (activation, transform, animator, signal or value)");
     }
     f.RejectUnknown();
     t_.tracks.push_back(std::move(track));
@@ -105,17 +109,39 @@ class TimelineReader {
     curve.values.push_back(value);
   }
 
-  void ReadTransform(TimelineTrack& track, const JsonFields& f) {
+  static TimelineEase ReadEase(const JsonFields& f) {
     std::string ease = f.String("ease", "linear");
-    if (ease == "linear") {
-      track.ease = TimelineEase::Linear;
-    } else if (ease == "smooth") {
-      track.ease = TimelineEase::Smooth;
-    } else if (ease == "step") {
-      track.ease = TimelineEase::Step;
-    } else {
-      f.Fail("unknown \"ease\" " + Quoted(ease) + " (linear, smooth or step)");
+    if (ease == "linear") return TimelineEase::Linear;
+    if (ease == "smooth") return TimelineEase::Smooth;
+    if (ease == "step") return TimelineEase::Step;
+    f.Fail("unknown \"ease\" " + Quoted(ease) + " (linear, smooth or step)");
+  }
+
+  void ReadValues(TimelineTrack& track, const JsonFields& f) {
+    track.component = f.String("component", "");
+    track.operation = f.String("operation");
+    if (track.operation.empty()) f.Fail("\"operation\" is empty");
+    track.ease = ReadEase(f);
+    const json& keys = f.Array("keys");
+    if (keys.empty()) f.Fail("a value track needs at least one key in \"keys\"");
+    std::vector<std::pair<float, float>> points;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      JsonFields k(keys[i], f.where() + " key " + std::to_string(i));
+      points.emplace_back(Time(k), k.Float("value"));
+      k.RejectUnknown();
     }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [time, value] : points) {
+      if (!track.values.times.empty() && track.values.times.back() >= time)
+        f.Fail("two keys at the same time");
+      track.values.times.push_back(time);
+      track.values.values.push_back(value);
+    }
+  }
+
+  void ReadTransform(TimelineTrack& track, const JsonFields& f) {
+    track.ease = ReadEase(f);
     const json& keys = f.Array("keys");
     if (keys.empty()) f.Fail("a transform track needs at least one key in \"keys\"");
     // Keys may be written in any order; they are applied in time order.

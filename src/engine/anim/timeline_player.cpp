@@ -18,8 +18,9 @@ namespace engine {
 ENGINE_REGISTER_ENUM(DirectorUpdateMode,
                      {{"gameTime", DirectorUpdateMode::GameTime},
                       {"unscaledGameTime", DirectorUpdateMode::UnscaledGameTime}});
-ENGINE_REGISTER_ENUM(DirectorWrapMode,
-                     {{"hold", DirectorWrapMode::Hold}, {"none", DirectorWrapMode::None}});
+ENGINE_REGISTER_ENUM(DirectorWrapMode, {{"hold", DirectorWrapMode::Hold},
+                                        {"none", DirectorWrapMode::None},
+                                        {"loop", DirectorWrapMode::Loop}});
 
 ENGINE_REGISTER_COMPONENT(TimelinePlayer, "TimelinePlayer") {
   t.Field("playableAsset", &TimelinePlayer::playableAsset)
@@ -194,7 +195,16 @@ void TimelinePlayer::Advance(float gameDelta, float unscaledDelta) {
   Ref<TimelinePlayer> self(this);
   std::shared_ptr<TimelineAsset> keep = current_;
   Evaluate(span);
-  if (self && span.finished && current_ == keep) End();
+  if (!self || current_ != keep) return;
+  if (span.finished) End();
+  if (span.wrapped && playhead_.playing()) {
+    TimelinePlayhead::Span next;
+    next.evaluate = true;
+    next.from = 0;
+    next.to = span.loopTo;
+    next.includeFrom = true;
+    Evaluate(next);
+  }
 }
 
 void TimelinePlayer::Evaluate(const TimelinePlayhead::Span& span) {
@@ -210,10 +220,13 @@ void TimelinePlayer::Evaluate(const TimelinePlayhead::Span& span) {
   struct OneOff {
     float time;
     size_t track;
-    const TimelineParameterKey* key;
-    const TimelineSignal* signal;
+    const TimelineParameterKey* key;  // an animator key, or
+    const OperationCall* call;        // a signal or a value track's call
   };
   std::vector<OneOff> oneOffs;
+  // Value tracks call at the evaluated moment; their calls live here meanwhile.
+  std::vector<OperationCall> valueCalls;
+  valueCalls.reserve(asset.tracks.size());
 
   // Continuous values first, so that the calls below see this frame's pose.
   for (size_t i = 0; i < asset.tracks.size(); ++i) {
@@ -254,8 +267,16 @@ void TimelinePlayer::Evaluate(const TimelinePlayhead::Span& span) {
       case TimelineTrack::Type::Signal:
         for (const auto& signal : track.signals)
           if (Reached(signal.time, span.from, span.to, span.includeFrom))
-            oneOffs.push_back({signal.time, i, nullptr, &signal});
+            oneOffs.push_back({signal.time, i, nullptr, &signal.call});
         break;
+      case TimelineTrack::Type::Value: {
+        OperationCall& call = valueCalls.emplace_back();
+        call.operation = track.operation;
+        call.argument = OperationCall::Argument::Float;
+        call.floatValue = SampleCurve(track.values, t, track.ease);
+        oneOffs.push_back({t, i, nullptr, &call});
+        break;
+      }
     }
   }
   if (oneOffs.empty()) return;
@@ -283,23 +304,25 @@ void TimelinePlayer::Evaluate(const TimelinePlayhead::Span& span) {
       }
       continue;
     }
-    const TimelineTrack& track = keep->tracks[o.track];
-    if (track.component.empty()) {
-      CallOnComponents(*go, o.signal->call, "Timeline signal");
-      continue;
-    }
-    Component* target = nullptr;
-    for (const auto& c : go->components())
-      if (IsOfType(*c, track.component)) {
-        target = c.get();
-        break;
-      }
-    if (!target) {
-      Report("Timeline \"" + keep->name + "\": \"" + go->name() + "\" has no " + track.component);
-      continue;
-    }
-    CallOnComponent(*target, o.signal->call);
+    Call(*keep, keep->tracks[o.track], *go, *o.call);
   }
+}
+
+void TimelinePlayer::Call(const TimelineAsset& asset, const TimelineTrack& track, GameObject& go,
+                          const OperationCall& call) {
+  if (track.component.empty()) {
+    if (CallOnComponents(go, call) == 0)
+      Report("Timeline \"" + asset.name + "\": \"" + call.operation + "\" has no receiver on \"" +
+             go.name() + "\"");
+    return;
+  }
+  for (const auto& c : go.components()) {
+    if (IsOfType(*c, track.component)) {
+      CallOnComponent(*c, call);
+      return;
+    }
+  }
+  Report("Timeline \"" + asset.name + "\": \"" + go.name() + "\" has no " + track.component);
 }
 
 }  // namespace engine

@@ -69,6 +69,9 @@ class TimelinePlayer : public Component {
   // Called by the animation service each frame while enabled.
   void Advance(float gameDelta, float unscaledDelta);
   void Evaluate(const TimelinePlayhead::Span& span);
+  // Calls a signal's or value track's operation on the track's receivers.
+  void Call(const TimelineAsset& asset, const TimelineTrack& track, GameObject& go,
+            const OperationCall& call);
   GameObject* Resolve(const std::string& path);
   void Report(const std::string& text);
   void Begin();  // binds the tracks of current_

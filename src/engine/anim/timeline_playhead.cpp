@@ -1,6 +1,7 @@
 #include "engine/anim/timeline_playhead.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -39,6 +40,20 @@ TimelinePlayhead::Span TimelinePlayhead::Advance(double dt, double duration,
   if (!(dt > 0)) dt = 0;
   double from = std::min(time_, duration);
   double to = std::min(from + dt, duration);
+  if (wrap == DirectorWrapMode::Loop && duration > 0 && from + dt >= duration - 1e-6) {
+    // Past the end: this span runs to the end, then the next pass begins. A
+    // step longer than a whole pass skips the passes in between.
+    span.evaluate = true;
+    span.from = from;
+    span.to = duration;
+    span.includeFrom = fresh_;
+    fresh_ = false;
+    span.wrapped = true;
+    span.loopTo = std::fmod(from + dt - duration, duration);
+    if (span.loopTo < 1e-6) span.loopTo = 0;
+    time_ = span.loopTo;
+    return span;
+  }
   span.evaluate = true;
   span.from = from;
   span.includeFrom = fresh_;

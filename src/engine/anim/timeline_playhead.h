@@ -8,9 +8,10 @@ enum class DirectorUpdateMode { GameTime, UnscaledGameTime };
 
 // What happens at the end. None: playback stops there (the last moment stays
 // applied) and the player no longer counts as playing. Hold: the last moment
-// is held and the player keeps playing until it is stopped. (Code that waits
+// is held and the player keeps playing until it is stopped. Loop: playback
+// starts over from 0 until it is stopped (a flashing button). (Code that waits
 // for a sequence to end wants None.)
-enum class DirectorWrapMode { Hold, None };
+enum class DirectorWrapMode { Hold, None, Loop };
 
 // The time and play state of one timeline player, apart from what it plays:
 // each Advance says which span of the timeline to evaluate.
@@ -23,6 +24,10 @@ class TimelinePlayhead {
     double from = 0, to = 0;
     bool includeFrom = false;
     bool finished = false;  // reached the end with wrap mode None: now stopped at time 0
+    // Loop only: the step went past the end, so after this span (which ends at
+    // the end) the start of the next pass is evaluated too: [0, loopTo].
+    bool wrapped = false;
+    double loopTo = 0;
   };
 
   // From a stop: start from time 0. From a pause: go on from where it stood.

@@ -54,10 +54,10 @@ Quaternion SampleCurve(const TimelineCurve<Quaternion>& c, float time, TimelineE
   return Quaternion::Slerp(c.values[s.i], c.values[s.i + 1], Shape(s.u, ease));
 }
 
-float SampleCurve(const TimelineCurve<float>& c, float time) {
+float SampleCurve(const TimelineCurve<float>& c, float time, TimelineEase ease) {
   Segment s = Find(c.times, time);
   if (s.hold) return c.values[s.i];
-  return c.values[s.i] + (c.values[s.i + 1] - c.values[s.i]) * s.u;
+  return c.values[s.i] + (c.values[s.i + 1] - c.values[s.i]) * Shape(s.u, ease);
 }
 
 bool ActivationAt(const TimelineTrack& track, float time, float duration) {

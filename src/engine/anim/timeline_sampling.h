@@ -11,7 +11,8 @@ namespace engine {
 // The curve must not be empty.
 Vector3 SampleCurve(const TimelineCurve<Vector3>& curve, float time, TimelineEase ease);
 Quaternion SampleCurve(const TimelineCurve<Quaternion>& curve, float time, TimelineEase ease);
-float SampleCurve(const TimelineCurve<float>& curve, float time);
+float SampleCurve(const TimelineCurve<float>& curve, float time,
+                  TimelineEase ease = TimelineEase::Linear);
 
 // Whether an activation track shows its target at `time`. A clip covers
 // [start, end); one that ends at the timeline's end also covers that moment,

@@ -81,7 +81,7 @@ TEST_F(AnimSceneData, ABrokenAssetStopsTheSceneWithOneErrorNamingIt) {
        "unknown field \"lenght\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": "animators/none.json"}]}]})",
        "none.json: cannot be opened"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "TimelinePlayer", "wrapMode": "loop"}]}]})",
+      {R"({"objects": [{"name": "A", "components": [{"type": "TimelinePlayer", "wrapMode": "bounce"}]}]})",
        "TimelinePlayer.wrapMode: unknown value"},
   };
   for (const Case& c : cases) {

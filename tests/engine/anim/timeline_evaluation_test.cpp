@@ -89,3 +89,24 @@ TEST(TimelinePlayhead, SixtyFramesReachAOneSecondEndExactly) {
   EXPECT_EQ(frames, 60);
   EXPECT_TRUE(Reached(1.0f, s.from, s.to, s.includeFrom));
 }
+
+TEST(TimelinePlayhead, LoopStartsOverAndSaysWhereTheNextPassBegins) {
+  TimelinePlayhead h;
+  h.Play();
+  auto s = h.Advance(0.75, 1, DirectorWrapMode::Loop);
+  EXPECT_FALSE(s.wrapped);
+  s = h.Advance(0.5, 1, DirectorWrapMode::Loop);
+  EXPECT_TRUE(s.wrapped);
+  EXPECT_EQ(s.from, 0.75);
+  EXPECT_EQ(s.to, 1.0);
+  EXPECT_NEAR(s.loopTo, 0.25, 1e-9);
+  EXPECT_TRUE(h.playing());
+  EXPECT_NEAR(h.time(), 0.25, 1e-9);
+  s = h.Advance(3.5, 1, DirectorWrapMode::Loop);  // passes skipped in one long step
+  EXPECT_TRUE(s.wrapped);
+  EXPECT_NEAR(s.loopTo, 0.75, 1e-9);
+  TimelinePlayhead zero;
+  zero.Play();
+  s = zero.Advance(0.1, 0, DirectorWrapMode::Loop);
+  EXPECT_FALSE(s.wrapped) << "an empty timeline cannot loop";
+}

@@ -24,12 +24,14 @@ TEST(TimelineLoader, ReadsEveryKindOfTrack) {
                 {"time": 0.1, "parameter": "Hit", "trigger": true},
                 {"time": 0.3, "parameter": "Mode", "int": 2}]},
       {"type": "signal", "component": "MenuController",
-       "markers": [{"time": 2, "operation": "Done", "float": 0.5}, {"time": 0, "operation": "Begin"}]}
+       "markers": [{"time": 2, "operation": "Done", "float": 0.5}, {"time": 0, "operation": "Begin"}]},
+      {"type": "value", "target": "Glow", "component": "Image", "operation": "SetAlpha", "ease": "smooth",
+       "keys": [{"time": 1, "value": 1}, {"time": 0, "value": 0.25}]}
     ]})");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->name, "test");
   EXPECT_EQ(t->duration, 2.0f);
-  ASSERT_EQ(t->tracks.size(), 4u);
+  ASSERT_EQ(t->tracks.size(), 5u);
 
   const TimelineTrack& act = t->tracks[0];
   EXPECT_EQ(act.type, TimelineTrack::Type::Activation);
@@ -61,6 +63,14 @@ TEST(TimelineLoader, ReadsEveryKindOfTrack) {
   ASSERT_EQ(sig.signals.size(), 2u);
   EXPECT_EQ(sig.signals[0].call.operation, "Begin");
   EXPECT_EQ(sig.signals[1].call.argument, OperationCall::Argument::Float);
+
+  const TimelineTrack& value = t->tracks[4];
+  EXPECT_EQ(value.type, TimelineTrack::Type::Value);
+  EXPECT_EQ(value.operation, "SetAlpha");
+  EXPECT_EQ(value.component, "Image");
+  EXPECT_EQ(value.ease, TimelineEase::Smooth);
+  EXPECT_EQ(value.values.times, (std::vector<float>{0, 1}));
+  EXPECT_EQ(value.values.values, (std::vector<float>{0.25f, 1}));
 }
 
 TEST(TimelineLoader, RejectsFaultsWithOneMessageSayingWhere) {
@@ -103,6 +113,12 @@ TEST(TimelineLoader, RejectsFaultsWithOneMessageSayingWhere) {
        "two keys of \"a\" at the same time"},
       {R"({"duration": 1, "tracks": [{"type": "signal", "target": 3, "markers": [{"time": 0, "operation": "X"}]}]})",
        "field \"target\" must be a string"},
+      {R"({"duration": 1, "tracks": [{"type": "value", "keys": [{"time": 0, "value": 1}]}]})",
+       "missing field \"operation\""},
+      {R"({"duration": 1, "tracks": [{"type": "value", "operation": "SetAlpha", "keys": []}]})",
+       "a value track needs at least one key"},
+      {R"({"duration": 1, "tracks": [{"type": "value", "operation": "SetAlpha", "keys": [{"time": 0.5}]}]})",
+       "key 0: missing field \"value\""},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -33,14 +33,16 @@ struct SignalProbe : Component {
 
 struct OtherSignalProbe : Component {
   int pings = 0;
+  std::vector<float> alphas;
   void Ping() { ++pings; }
+  void SetAlpha(float a) { alphas.push_back(a); }
 };
 
 ENGINE_REGISTER_COMPONENT(SignalProbe, "AnimTestSignalProbe") {
   t.Op("Ping", &SignalProbe::Ping).Op("Value", &SignalProbe::Value).Op("Pair", &SignalProbe::Pair);
 }
 ENGINE_REGISTER_COMPONENT(OtherSignalProbe, "AnimTestOtherSignalProbe") {
-  t.Op("Ping", &OtherSignalProbe::Ping);
+  t.Op("Ping", &OtherSignalProbe::Ping).Op("SetAlpha", &OtherSignalProbe::SetAlpha);
 }
 
 const char* kSignals = R"({"duration": 1, "tracks": [
@@ -255,4 +257,25 @@ TEST_F(TimelinePlayerTest, PlayOnAwakeStartsAtTheFirstEnable) {
   EXPECT_FALSE(player->isPlaying());
   go->SetActive(true);
   EXPECT_TRUE(player->isPlaying());
+}
+
+TEST_F(TimelinePlayerTest, ALoopingFlashRepeatsUntilStopped) {
+  TimelinePlayer* player = MakePlayer(R"({"duration": 0.5, "tracks": [
+    {"type": "value", "target": "Highlight", "operation": "SetAlpha",
+     "keys": [{"time": 0, "value": 0}, {"time": 0.25, "value": 1}, {"time": 0.5, "value": 0}]},
+    {"type": "signal", "target": "Highlight", "markers": [{"time": 0, "operation": "Ping"}]}]})");
+  player->wrapMode = DirectorWrapMode::Loop;
+  auto* glow = Make("Highlight", &player->gameObject())->AddComponent<OtherSignalProbe>();
+  player->Play();
+  Step(15);
+  EXPECT_EQ(glow->alphas.size(), 15u) << "a value track calls on every frame";
+  EXPECT_NEAR(glow->alphas.back(), 1, 1e-4f);
+  Step(60);  // 1.25 s: two more passes begun
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(glow->pings, 3);
+  EXPECT_NEAR(glow->alphas.back(), 1, 1e-3f);
+  player->Stop();
+  Step(30);
+  EXPECT_EQ(glow->pings, 3);
+  EXPECT_EQ(glow->alphas.size(), 75u + 2u) << "plus the start of each new pass";
 }
