@@ -146,27 +146,11 @@ struct FieldCodec<std::vector<V>> {
   }
 };
 
-// An object path, or null for none.
-template <>
-struct FieldCodec<Ref<GameObject>> {
-  static void Read(const Json& j, Ref<GameObject>& v, LoadContext& ctx) {
-    v.reset();
-    if (j.is_null()) return;
-    std::string path = detail::ReadPath(j, ctx);
-    ctx.Defer([&v, path](LoadContext& c) {
-      GameObject* go = c.findObject(path);
-      if (!go) c.Fail("no object at '" + path + "'");
-      v = go;
-    });
-  }
-  static void Remap(Ref<GameObject>& v, const RemapTable& map) {
-    if (v) v = static_cast<GameObject*>(map.Map(v.get()));
-  }
-};
-
-// The path of an object, which must carry a component of type T.
+// An object path, or null for none. A component field takes the path of an
+// object that carries a component of the field's type.
 template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T> ||
+                                           std::is_same_v<T, GameObject>>> {
   static void Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
     v.reset();
     if (j.is_null()) return;
@@ -174,13 +158,22 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     ctx.Defer([&v, path](LoadContext& c) {
       GameObject* go = c.findObject(path);
       if (!go) c.Fail("no object at '" + path + "'");
-      T* t = go->GetComponent<T>();
-      if (!t) c.Fail("object '" + path + "' has no component of the field's type");
-      v = t;
+      if constexpr (std::is_same_v<T, GameObject>) {
+        v = go;
+      } else {
+        T* t = go->GetComponent<T>();
+        if (!t) c.Fail("object '" + path + "' has no component of the field's type");
+        v = t;
+      }
     });
   }
   static void Remap(Ref<T>& v, const RemapTable& map) {
-    if (v) v = static_cast<T*>(static_cast<Component*>(map.Map(v.get())));
+    if (!v) return;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      v = static_cast<GameObject*>(map.Map(v.get()));
+    } else {
+      v = static_cast<T*>(static_cast<Component*>(map.Map(v.get())));
+    }
   }
 };
 
