@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/prefab.h"
+#include "engine/physics/layers.h"
 
 namespace engine {
 namespace {
@@ -43,10 +44,14 @@ void ApplyObjectSettings(GameObject& go, const Json& node, LoadContext& ctx) {
   };
   std::string s;
   if (field("tag", s)) go.tag(s);
-  int layer = 0;
-  if (field("layer", layer)) {
-    if (layer < 0 || layer > 31) ctx.Fail("a layer is 0..31");
+  if (auto it = node.find("layer"); it != node.end()) {
+    // A layer by its number or by its name in data/layers.json.
+    ctx.field = "layer";
+    int layer = it->is_string() ? LayerMask::NameToLayer(it->get<std::string>()) : -1;
+    if (!it->is_string()) FieldCodec<int>::Read(*it, layer, ctx);
+    if (layer < 0 || layer > 31) ctx.Fail("no such layer " + detail::Describe(*it));
     go.layer(layer);
+    ctx.field = outer;
   }
   bool active = true;
   if (field("active", active)) go.SetActive(active);

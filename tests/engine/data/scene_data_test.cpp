@@ -85,7 +85,7 @@ class SceneData : public WorldTest {
 };
 
 const char* kLevel = R"({"objects": [
-  {"name": "Player", "tag": "Player", "layer": 8, "position": [1, 2, 3]},
+  {"name": "Player", "tag": "Player", "layer": "Player", "position": [1, 2, 3]},
   {"name": "Guard", "rotation": [0, 90, 0], "components": [
     {"type": "TestGuard", "speed": 2.5, "count": 3, "loud": true, "mood": "Alert",
      "tint": "#FF000080", "facing": {"x": 0, "y": 0, "z": 0, "w": 1},
@@ -142,6 +142,8 @@ TEST_F(SceneData, BrokenFilesGiveOneErrorAndLoadNothing) {
                        {"name": "B", "components": [{"type": "TestGuard", "partner": "A/C"}]}]})",
        "B: TestGuard.partner: no object at 'A/C'"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "A: colour: unknown object setting"},
+      {R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", "A: layer: no such layer"},
+      {R"({"objects": [{"name": "A", "layer": 40}]})", "A: layer: no such layer"},
       {R"({"objects": [{"prefab": "prefabs/missing.json"}]})", "cannot load prefab"},
       {R"({"objects": )", "not valid JSON"},
   };
