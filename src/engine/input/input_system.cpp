@@ -112,7 +112,7 @@ void InputSystem::BeginFrame(float dt) {
 void InputSystem::Handle(const InputEvent& e) {
   switch (e.type) {
     case InputEventType::TouchDown:
-      if (fingers_.count(e.finger)) SendPointer(PointerPhase::Up, e.finger, e.position);
+      if (fingers_.count(e.finger)) SendPointer(PointerPhase::Cancel, e.finger, e.position);
       fingers_.insert(e.finger);
       SendPointer(PointerPhase::Down, e.finger, e.position);
       break;

@@ -35,11 +35,11 @@ float OnScreenJoystick::PixelsPerUnit() const {
 
 void OnScreenJoystick::OnPointerDown(PointerEventData& e) {
   if (held()) return;  // one thumb per stick
-  pointerId_ = e.pointerId;
+  state_->pointerId = e.pointerId;
   ElementGeometry g = RectTransformOf(gameObject()).geometry();
   Vector2 centre = floating ? e.position : g.toScreen.Apply(g.rect.center());
-  logic_.settings() = {movementRange * PixelsPerUnit(), deadZone};
-  logic_.Press(centre, e.position);
+  state_->logic.settings() = {movementRange * PixelsPerUnit(), deadZone};
+  state_->logic.Press(centre, e.position);
   Report();
 }
 
@@ -48,40 +48,41 @@ void OnScreenJoystick::OnInitializePotentialDrag(PointerEventData& e) {
 }
 
 void OnScreenJoystick::OnDrag(PointerEventData& e) {
-  if (e.pointerId != pointerId_) return;
-  logic_.Drag(e.position);
+  if (e.pointerId != state_->pointerId) return;
+  state_->logic.Drag(e.position);
   Report();
 }
 
 void OnScreenJoystick::OnPointerUp(PointerEventData& e) {
-  if (e.pointerId != pointerId_) return;
-  pointerId_ = kNone;
-  logic_.Release();
+  if (e.pointerId != state_->pointerId) return;
+  state_->pointerId = kNone;
+  state_->logic.Release();
   Report();
 }
 
 void OnScreenJoystick::OnDisable() {
-  if (!held() && !logic_.pressed()) return;
-  pointerId_ = kNone;
-  logic_.Release();
+  if (!held() && !state_->logic.pressed()) return;
+  state_->pointerId = kNone;
+  state_->logic.Release();
   Report();
 }
 
 void OnScreenJoystick::Report() {
-  InputOf(*this).SetTouchJoystick(logic_.value());
-  if (RectTransform* k = knob.get()) k->anchoredPosition = logic_.knobOffset() / PixelsPerUnit();
+  InputOf(*this).SetTouchJoystick(state_->logic.value());
+  if (RectTransform* k = knob.get())
+    k->anchoredPosition = state_->logic.knobOffset() / PixelsPerUnit();
 }
 
 LookPadLogic* LookPad::Find(int id) {
-  for (Finger& f : fingers_)
+  for (Finger& f : fingers_.value)
     if (f.id == id) return &f.logic;
   return nullptr;
 }
 
 void LookPad::OnPointerDown(PointerEventData& e) {
   if (Find(e.pointerId)) return;
-  fingers_.push_back({e.pointerId, {}});
-  fingers_.back().logic.Press(e.position);
+  fingers_->push_back({e.pointerId, {}});
+  fingers_->back().logic.Press(e.position);
 }
 
 void LookPad::OnInitializePotentialDrag(PointerEventData& e) {
@@ -96,11 +97,11 @@ void LookPad::OnPointerUp(PointerEventData& e) {
   LookPadLogic* f = Find(e.pointerId);
   if (!f) return;
   InputOf(*this).AddTouchLook(f->Release(e.position));
-  std::erase_if(fingers_, [&](const Finger& x) { return x.id == e.pointerId; });
+  std::erase_if(fingers_.value, [&](const Finger& x) { return x.id == e.pointerId; });
 }
 
 void LookPad::OnDisable() {
-  fingers_.clear();
+  fingers_->clear();
 }
 
 }  // namespace engine

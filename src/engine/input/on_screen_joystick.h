@@ -4,6 +4,7 @@
 #include "engine/core/ref.h"
 #include "engine/input/joystick_logic.h"
 #include "engine/ui/event_handlers.h"
+#include "engine/ui/not_copied.h"
 
 namespace engine {
 
@@ -25,11 +26,11 @@ class OnScreenJoystick : public Component,
   float deadZone = 0.1f;
   // Centre the stick where the finger lands instead of at the zone's centre.
   bool floating = false;
-  // Optional knob image, moved to show the deflection.
+  // Optional knob: a child anchored at the zone's centre, moved to show the deflection.
   Ref<RectTransform> knob;
 
-  Vector2 value() const { return logic_.value(); }
-  bool held() const { return pointerId_ != kNone; }
+  Vector2 value() const { return state_->logic.value(); }
+  bool held() const { return state_->pointerId != kNone; }
 
   void OnPointerDown(PointerEventData& e) override;
   void OnInitializePotentialDrag(PointerEventData& e) override;
@@ -42,8 +43,11 @@ class OnScreenJoystick : public Component,
   void Report();
   float PixelsPerUnit() const;
 
-  JoystickLogic logic_;
-  int pointerId_ = kNone;
+  struct State {
+    JoystickLogic logic;
+    int pointerId = kNone;
+  };
+  NotCopied<State> state_;
 };
 
 // The look pad: an interface element (usually an invisible image over the
@@ -68,7 +72,7 @@ class LookPad : public Component,
     LookPadLogic logic;
   };
   LookPadLogic* Find(int id);
-  std::vector<Finger> fingers_;
+  NotCopied<std::vector<Finger>> fingers_;
 };
 
 }  // namespace engine

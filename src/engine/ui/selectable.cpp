@@ -29,7 +29,7 @@ ENGINE_REGISTER_COMPONENT(Selectable, "Selectable") {
 void Selectable::interactable(bool value) {
   if (m_Interactable == value) return;
   m_Interactable = value;
-  if (!value) pressingPointers_.clear();
+  if (!value) state_->pressing.clear();
   ApplyState(false);
 }
 
@@ -46,32 +46,31 @@ void Selectable::OnEnable() {
 }
 
 void Selectable::OnDisable() {
-  pressingPointers_.clear();
-  hovered_ = false;
+  state_->pressing.clear();
+  state_->hovered = false;
   if (Graphic* g = targetGraphic.get(); g && transition == SelectableTransition::ColorTint)
     g->CrossFadeTint(colors.normalColor * colors.colorMultiplier, 0);
 }
 
 void Selectable::OnPointerDown(PointerEventData& e) {
   if (!IsInteractable()) return;
-  if (std::find(pressingPointers_.begin(), pressingPointers_.end(), e.pointerId) ==
-      pressingPointers_.end())
-    pressingPointers_.push_back(e.pointerId);
+  auto& p = state_->pressing;
+  if (std::find(p.begin(), p.end(), e.pointerId) == p.end()) p.push_back(e.pointerId);
   ApplyState(false);
 }
 
 void Selectable::OnPointerUp(PointerEventData& e) {
-  std::erase(pressingPointers_, e.pointerId);
+  std::erase(state_->pressing, e.pointerId);
   ApplyState(false);
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) {
-  hovered_ = true;
+  state_->hovered = true;
   ApplyState(false);
 }
 
 void Selectable::OnPointerExit(PointerEventData&) {
-  hovered_ = false;
+  state_->hovered = false;
   ApplyState(false);
 }
 
@@ -81,7 +80,7 @@ void Selectable::ApplyState(bool instant) {
   if (!g) return;
   Color c = !IsInteractable() ? colors.disabledColor
             : pressed()       ? colors.pressedColor
-            : hovered_        ? colors.highlightedColor
+            : state_->hovered ? colors.highlightedColor
                               : colors.normalColor;
   g->CrossFadeTint(c * colors.colorMultiplier, instant ? 0 : colors.fadeDuration);
 }

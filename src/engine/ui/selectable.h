@@ -7,6 +7,7 @@
 #include "engine/math/color.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/not_copied.h"
 
 namespace engine {
 
@@ -42,8 +43,8 @@ class Selectable : public Component,
   void interactable(bool value);
   // Interactable, and active and enabled.
   bool IsInteractable() const;
-  bool pressed() const { return !pressingPointers_.empty(); }
-  bool hovered() const { return hovered_; }
+  bool pressed() const { return !state_->pressing.empty(); }
+  bool hovered() const { return state_->hovered; }
 
   void Awake() override;
   void OnEnable() override;
@@ -58,8 +59,11 @@ class Selectable : public Component,
   void ApplyState(bool instant);
 
  private:
-  std::vector<int> pressingPointers_;
-  bool hovered_ = false;
+  struct State {
+    std::vector<int> pressing;  // pointers holding it down
+    bool hovered = false;
+  };
+  NotCopied<State> state_;
 };
 
 }  // namespace engine

@@ -60,6 +60,16 @@ TEST_F(ButtonTest, AClickNeedsTheReleaseOverTheButton) {
   EXPECT_EQ(TakeEvents(), Events{});
 }
 
+TEST_F(ButtonTest, ACopyOfAHeldButtonIsNotHeld) {
+  Press(0, {150, 150});
+  ASSERT_TRUE(button->pressed());
+  Button* copy = Instantiate(button->gameObject(), &canvas->transform())->GetComponent<Button>();
+  EXPECT_FALSE(copy->pressed());
+  EXPECT_EQ(copy->onClick.listenerCount(), 0u);  // the original's listeners stay with it
+  Release(0, {150, 150});
+  EXPECT_FALSE(button->pressed());
+}
+
 TEST_F(ButtonTest, TheTintLeavesTheGraphicsOwnAlpha) {
   Image* image = button->gameObject().GetComponent<Image>();
   image->color = {1, 0.5f, 0.25f, 0.1f};  // as the HUD shows an unusable button

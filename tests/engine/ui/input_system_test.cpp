@@ -180,9 +180,9 @@ TEST_F(InputFixture, EveryFingerIsItsOwnPointer) {
   EXPECT_EQ(rec.log, (std::vector<std::string>{"down 0", "down 1", "move 0", "up 1"}));
   EXPECT_EQ(input.touchCount(), 1);
   rec.log.clear();
-  // A second touch-down of a finger still down ends its first press.
+  // A second touch-down of a finger still down drops its first press, unclicked.
   Frame({InputEvent::TouchDown(0, {300, 300})});
-  EXPECT_EQ(rec.log, (std::vector<std::string>{"up 0", "down 0"}));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"cancel 0", "down 0"}));
   rec.log.clear();
   // Losing focus lets go of every finger without clicks, and of every key.
   Frame({InputEvent::KeyDown(Key::Space), InputEvent::TouchDown(2, {5, 5})});

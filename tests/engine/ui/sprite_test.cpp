@@ -101,5 +101,23 @@ TEST(Sprite, ASpriteOfPartOfATextureMapsToItsFractions) {
   EXPECT_EQ(s->size(), (Vector2{64, 32}));
 }
 
+// Every picture shipped in data/sprites loads: a broken file is caught here,
+// not when a scene that uses it is opened.
+TEST(Sprite, EveryShippedSpriteLoads) {
+  int count = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(HUSHTOWN_SOURCE_DIR "/data/sprites")) {
+    if (entry.path().extension() != ".png") continue;
+    std::string error;
+    auto s = LoadSpriteFile(entry.path(), error);
+    EXPECT_TRUE(s) << error;
+    if (s) {
+      EXPECT_GT(s->size().x, 0);
+    }
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+}
+
 }  // namespace
 }  // namespace engine
