@@ -163,7 +163,7 @@ bool CharacterShape::IsValid() const {
          radius > 0 && height >= 2 * radius && skinWidth >= 0 && stepOffset >= 0;
 }
 
-bool MoveCharacter(const PhysicsWorld& world, ActorId self, int layerMask,
+bool MoveCharacter(const PhysicsWorld& world, const QueryFilter& filter,
                    const CharacterShape& shape, Vector3 displacement, bool wasGrounded,
                    CharacterMove& move) {
   if (!displacement.IsFinite() || !move.centre.IsFinite() || !shape.IsValid()) return false;
@@ -172,7 +172,9 @@ bool MoveCharacter(const PhysicsWorld& world, ActorId self, int layerMask,
     return true;
   }
   const float slope = std::clamp(shape.slopeLimit, 0.0f, 90.0f);
-  Pass pass{world, QueryFilter{layerMask, false, self},
+  QueryFilter solid = filter;
+  solid.hitTriggers = false;
+  Pass pass{world, solid,
             // Inflated so that, with the sweeps' gap, the capsule rests skinWidth
             // away from what it touches.
             shape.radius + std::max(0.0f, shape.skinWidth - kGap),

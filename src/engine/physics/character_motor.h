@@ -49,14 +49,14 @@ struct CharacterMove {
 // with sliding, then down by the step height plus any fall. A step that ends
 // on a surface steeper than the slope limit is taken back and the move is
 // redone without stepping, so slopes are never climbed in small steps.
-// Only non-trigger shapes on layers of `layerMask` block it; `self` is the
-// capsule's own actor (ignored). Before moving, the capsule is pushed out of
-// static and kinematic shapes it overlaps (something moved into it).
+// Only non-trigger shapes that pass `filter` block it (its layer mask, its
+// ignored actor: the capsule's own, and its accept test; triggers never). Before moving, the
+// capsule is pushed out of static and kinematic shapes it overlaps (something moved into it).
 //
 // `wasGrounded`: whether the previous move ended on the ground.
 // Returns false (and leaves `move` untouched) for a non-finite displacement or
 // centre or an invalid shape.
-bool MoveCharacter(const PhysicsWorld& world, ActorId self, int layerMask,
+bool MoveCharacter(const PhysicsWorld& world, const QueryFilter& filter,
                    const CharacterShape& shape, Vector3 displacement, bool wasGrounded,
                    CharacterMove& move);
 

@@ -327,9 +327,14 @@ bool PhysicsWorld::collisionEnabled(ActorId id) const {
   return a && a->collisionEnabled;
 }
 
-bool PhysicsWorld::SetShapes(ActorId id, std::span<const ActorShape> shapes) {
+bool PhysicsWorld::SetShapes(ActorId id, std::span<const ActorShape> shapes,
+                             std::vector<ContactEvent>* ended) {
   Actor* a = impl_->Get(id);
   if (!a) return false;
+  bool same = shapes.size() == a->shapes.size();
+  for (size_t i = 0; same && i < shapes.size(); ++i)
+    same = shapes[i].user == a->shapes[i].desc.user;
+  if (!same) impl_->EndPairs(*a, ended);
   const bool wasIn = a->inWorld;
   // Bullet caches per-pair algorithms for the old shapes: take the body out
   // while they change, keeping the pairs' records so no enter repeats.
@@ -380,6 +385,16 @@ bool PhysicsWorld::SetKind(ActorId id, ActorKind kind) {
   a->body->setAngularVelocity(btVector3(0, 0, 0));
   a->body->setInterpolationWorldTransform(a->body->getWorldTransform());
   if (wasIn) impl_->AddToWorld(*a);
+  return true;
+}
+
+bool PhysicsWorld::ShapeBounds(ActorId id, int shape, Vector3* min, Vector3* max) const {
+  const Actor* a = impl_->Get(id);
+  if (!a || shape < 0 || shape >= static_cast<int>(a->shapes.size())) return false;
+  btVector3 mn, mx;
+  a->shapes[shape].shape->getAabb(impl_->ShapeWorld(*a, shape), mn, mx);
+  if (min) *min = FromBt(mn);
+  if (max) *max = FromBt(mx);
   return true;
 }
 

@@ -83,6 +83,9 @@ struct QueryFilter {
   int layerMask = ~(1 << 2);
   bool hitTriggers = true;
   ActorId ignore;  // an actor the query passes through (the caster itself)
+  // When set, a shape counts only if this returns true for its user pointer.
+  bool (*accept)(const void* user, const void* context) = nullptr;
+  const void* acceptContext = nullptr;
 };
 
 // One contact change found by Step. Trigger events are reported for pairs where
@@ -163,7 +166,13 @@ class PhysicsWorld {
   void SetCollisionEnabled(ActorId id, bool enabled, std::vector<ContactEvent>* ended = nullptr);
   bool collisionEnabled(ActorId id) const;
 
-  bool SetShapes(ActorId id, std::span<const ActorShape> shapes);
+  // Replaces the shapes. When the new list holds the same user pointers in
+  // the same order (a resize), the actor's pairs carry on; otherwise they end
+  // as with DestroyActor.
+  bool SetShapes(ActorId id, std::span<const ActorShape> shapes,
+                 std::vector<ContactEvent>* ended = nullptr);
+  // World-space box around one shape; false for a stale handle.
+  bool ShapeBounds(ActorId id, int shape, Vector3* min, Vector3* max) const;
   void SetShapeLayer(ActorId id, int shape, int layer);
   void SetLayer(ActorId id, int layer);
   void SetTrigger(ActorId id, bool isTrigger);

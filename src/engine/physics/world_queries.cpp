@@ -47,7 +47,9 @@ struct Filtering {
     return a;
   }
   bool AcceptShape(const Actor& a, int shape) const {
-    return (static_cast<uint32_t>(filter.layerMask) >> a.shapes[shape].desc.layer) & 1u;
+    const ShapeSlot& s = a.shapes[shape];
+    if (!((static_cast<uint32_t>(filter.layerMask) >> s.desc.layer) & 1u)) return false;
+    return !filter.accept || filter.accept(s.desc.user, filter.acceptContext);
   }
 };
 

@@ -24,8 +24,8 @@ struct MotorScene {
   // Moves by `perStep` `steps` times, carrying the grounded flag over.
   void Walk(Vector3 perStep, int steps) {
     for (int i = 0; i < steps; ++i) {
-      ASSERT_TRUE(
-          MoveCharacter(world, {}, LayerMask::kAllLayers, shape, perStep, grounded(), move));
+      ASSERT_TRUE(MoveCharacter(world, QueryFilter{LayerMask::kAllLayers, false, {}}, shape,
+                                perStep, grounded(), move));
     }
   }
   bool grounded() const { return HasAny(move.flags, CollisionFlags::Below); }
@@ -142,23 +142,26 @@ TEST_F(MotorWorld, IgnoresTriggersItselfAndMaskedLayers) {
   MotorScene masked;
   AddActor(masked.world, {4.5f, 1, 0}, BoxShape({1, 2, 4}, Tag(3)), ActorOptions::Layer(9));
   for (int i = 0; i < 120; ++i)
-    ASSERT_TRUE(MoveCharacter(masked.world, {}, ~(1 << 9), masked.shape, kForward,
-                              masked.grounded(), masked.move));
+    ASSERT_TRUE(MoveCharacter(masked.world, QueryFilter{~(1 << 9), false, {}}, masked.shape,
+                              kForward, masked.grounded(), masked.move));
   EXPECT_GT(masked.move.centre.x, 5.5f) << "a layer outside the mask does not block";
 }
 
 TEST_F(MotorWorld, BadInputIsRefusedAndChangesNothing) {
   const Vector3 before = move.centre;
   const float nan = std::nanf("");
-  EXPECT_FALSE(MoveCharacter(world, {}, LayerMask::kAllLayers, shape, {nan, 0, 0}, true, move));
-  EXPECT_FALSE(MoveCharacter(world, {}, LayerMask::kAllLayers, shape,
+  EXPECT_FALSE(MoveCharacter(world, QueryFilter{LayerMask::kAllLayers, false, {}}, shape,
+                             {nan, 0, 0}, true, move));
+  EXPECT_FALSE(MoveCharacter(world, QueryFilter{LayerMask::kAllLayers, false, {}}, shape,
                              {0, std::numeric_limits<float>::infinity(), 0}, true, move));
   CharacterShape bad = shape;
   bad.radius = 0;
-  EXPECT_FALSE(MoveCharacter(world, {}, LayerMask::kAllLayers, bad, kForward, true, move));
+  EXPECT_FALSE(MoveCharacter(world, QueryFilter{LayerMask::kAllLayers, false, {}}, bad, kForward,
+                             true, move));
   bad = shape;
   bad.height = 0.5f;  // shorter than its own caps
-  EXPECT_FALSE(MoveCharacter(world, {}, LayerMask::kAllLayers, bad, kForward, true, move));
+  EXPECT_FALSE(MoveCharacter(world, QueryFilter{LayerMask::kAllLayers, false, {}}, bad, kForward,
+                             true, move));
   EXPECT_EQ(move.centre, before);
   Walk(kForward, 1);
   EXPECT_GT(move.centre.x, before.x);

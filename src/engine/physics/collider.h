@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/math/bounds.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsService;
+struct PhysicsAccess;
+
+// Base of the collision shapes. A collider on an object without a Rigidbody
+// (on itself or a parent) is static: it stays where its Transform puts it,
+// and follows the Transform when code moves it. Under a Rigidbody it moves
+// with the body. It is on its object's layer.
+//
+// The fields are read at each physics step and before each query, so a
+// change takes effect there. A bad value (a size that is zero, negative,
+// NaN or infinite) is refused with one log line and the last good shape
+// stays; a collider that never had a good shape takes no part.
+class Collider : public Component {
+ public:
+  Collider() = default;
+  // A copy (Instantiate) takes the fields; it joins the physics world when
+  // it is enabled, like any new collider.
+  Collider(const Collider& other);
+  ~Collider() override;
+
+  // A trigger volume reports overlaps (OnTriggerEnter, Stay, Exit) instead
+  // of blocking.
+  bool isTrigger = false;
+  // Whether the navigation builder may lay walkable ground on it.
+  bool walkable = true;
+
+  // The body this collider moves with, or none for a static collider.
+  Rigidbody* attachedRigidbody() const;
+  // World-space box around the collider (zero size at its position when it
+  // is disabled or has no good shape).
+  Bounds bounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The collider's own description, in its object's local units.
+  struct LocalShape {
+    ShapeType type = ShapeType::Box;
+    Vector3 center;
+    Vector3 size{1, 1, 1};  // box: full size
+    float radius = 0.5f;    // sphere, capsule
+    float height = 2;       // capsule, end to end
+    int direction = 1;      // capsule axis: 0 x, 1 y, 2 z
+    bool operator==(const LocalShape&) const = default;
+  };
+  virtual LocalShape localShape() const = 0;
+
+ private:
+  friend struct PhysicsAccess;
+  PhysicsService* service_ = nullptr;  // set while the collider takes part
+  int record_ = -1;                    // the service's record of it
+};
+
+// Turns a collider's local description and its object's scale into world
+// sizes: a box scales per axis, a sphere by the largest axis, a capsule's
+// radius by the larger of its two cross axes and its height by its own axis.
+// Returns false with `why` set for a bad value.
+bool ScaledGeometry(const Collider::LocalShape& shape, Vector3 lossyScale, ShapeGeometry* out,
+                    std::string* why);
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#pragma once
+
+// Internal to the physics area: the bookkeeping of PhysicsService.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/character_motor.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_service.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+// How a collider takes part: a static actor of its own; a shape of its
+// body's actor; a trigger riding along with its body as a kinematic actor of
+// its own (a follower); or a character capsule.
+enum class Placement : uint8_t { None, Static, BodyShape, Follower, Controller };
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  CharacterController* controller = nullptr;
+  bool alive = false;
+  uint64_t serial = 0;  // join order
+  Placement placement = Placement::None;
+  int body = -1;  // BodyRecord index while attached to a body
+  ActorId actor;  // own actor (Static, Follower, Controller)
+  int shape = 0;  // index in its actor
+
+  // What was last applied, to notice changes.
+  uint64_t seenChange = ~uint64_t{0};
+  Collider::LocalShape fields;
+  bool trigger = false;
+  int layer = -1;
+  bool detect = true;  // controllers: detectCollisions
+  Vector3 lossyScale{1, 1, 1};
+  // The last good world shape (none while `valid` is false).
+  bool valid = false;
+  ShapeGeometry geometry;
+  // Body shapes: pose relative to the body's pivot.
+  Vector3 relPosition;
+  Quaternion relRotation;
+  std::string complaint;  // the last bad value logged, so each is logged once
+};
+
+struct BodyRecord {
+  Rigidbody* rb = nullptr;
+  bool alive = false;
+  ActorId actor;
+  std::vector<int> members;  // attached collider records
+  bool shapesDirty = true;
+  bool actorIsTrigger = false;
+  uint64_t seenChange = ~uint64_t{0};
+
+  // Applied settings.
+  bool settingsKnown = false;
+  float mass = 1, drag = 0, angularDrag = 0.05f;
+  bool useGravity = true, isKinematic = false, detectCollisions = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  std::string complaint;
+
+  bool movePending = false;
+  Vector3 movePosition;
+  Quaternion moveRotation;
+};
+
+struct PendingExit {
+  Ref<Collider> a, b;
+};
+
+struct PhysicsService::State {
+  explicit State(World& w);
+
+  World& world;
+  LayerSettings layers;
+  PhysicsWorld physics;
+
+  std::vector<ColliderRecord> colliders;
+  std::vector<int> freeColliders;
+  std::vector<BodyRecord> bodies;
+  std::vector<int> freeBodies;
+  uint64_t nextSerial = 1;
+  bool membershipDirty = false;
+
+  int syncedFrame = -1;
+  bool steppedSinceSync = true;
+
+  std::vector<PendingExit> pendingExits;
+  std::vector<ContactEvent> ended;  // scratch for ended pairs
+  StepEvents events;
+};
+
+// The physics area's door into the components' private state.
+struct PhysicsAccess {
+  static int& Record(Collider& c) { return c.record_; }
+  static int Record(const Collider& c) { return c.record_; }
+  static PhysicsService*& Service(Collider& c) { return c.service_; }
+  static int& Record(Rigidbody& b) { return b.record_; }
+  static int Record(const Rigidbody& b) { return b.record_; }
+  static PhysicsService*& Service(Rigidbody& b) { return b.service_; }
+  static CollisionFlags& Flags(CharacterController& cc) { return cc.flags_; }
+  static Vector3& Velocity(CharacterController& cc) { return cc.velocity_; }
+};
+
+// Logs `message` once per distinct complaint held in `last`.
+void ComplainOnce(std::string& last, const std::string& message);
+
+// The service's steps, shared by its files.
+namespace service_detail {
+using State = PhysicsService::State;
+bool DescribeCollider(ColliderRecord& r, ShapeGeometry* out);
+void ReadCollider(ColliderRecord& r);
+int FindBody(const Collider& c);
+void QueueEnded(State& s);
+void PlaceOwnActor(State& s, ColliderRecord& r, ActorKind kind);
+void ReadBodySettings(State& s, BodyRecord& b);
+void ApplyBodySettings(State& s, BodyRecord& b);
+void RelativePose(const ColliderRecord& r, const Transform& body, Vector3* position,
+                  Quaternion* rotation);
+void RebuildBody(State& s, int index);
+void Reattach(State& s, int index);
+void SyncController(State& s, ColliderRecord& r);
+void SyncAll(State& s);
+void WriteBack(State& s);
+void DispatchContacts(State& s);
+CharacterShape ControllerShape(const CharacterController& cc, Vector3 scale);
+Vector3 ControllerCentre(const CharacterController& cc);
+}  // namespace service_detail
+
+}  // namespace engine

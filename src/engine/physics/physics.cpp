@@ -1,0 +1,122 @@
+#include "engine/physics/physics.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_service.h"
+
+namespace engine {
+namespace {
+
+PhysicsService& PhysicsOfWorld() {
+  return World::Current().GetService<PhysicsService>();
+}
+
+// Bad numbers are refused with one line naming the query.
+bool CheckRay(const char* query, Vector3 origin, Vector3 direction, float maxDistance) {
+  if (origin.IsFinite() && direction.IsFinite() && !std::isnan(maxDistance)) return true;
+  Debug::Log(std::string("Physics.") + query +
+             ": the origin, direction or distance is not a number; nothing is hit");
+  return false;
+}
+
+bool CheckSphere(const char* query, Vector3 origin, float radius, Vector3 direction,
+                 float maxDistance) {
+  if (!CheckRay(query, origin, direction, maxDistance)) return false;
+  if (std::isfinite(radius) && radius > 0) return true;
+  Debug::Log(std::string("Physics.") + query + ": radius " + std::to_string(radius) +
+             " must be positive; nothing is hit");
+  return false;
+}
+
+}  // namespace
+
+Vector3 Physics::gravity() {
+  return PhysicsOfWorld().physicsWorld().gravity();
+}
+
+void Physics::gravity(Vector3 g) {
+  if (!g.IsFinite()) {
+    Debug::Log("Physics.gravity: the value is not finite; gravity is unchanged");
+    return;
+  }
+  PhysicsOfWorld().physicsWorld().gravity(g);
+}
+
+bool Physics::queriesHitTriggers() {
+  return PhysicsOfWorld().queriesHitTriggers;
+}
+void Physics::queriesHitTriggers(bool hit) {
+  PhysicsOfWorld().queriesHitTriggers = hit;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+  if (!CheckRay("Raycast", origin, direction, maxDistance)) return false;
+  return PhysicsOfWorld().Raycast(origin, direction, maxDistance, layerMask, triggers, nullptr);
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
+  hit = RaycastHit{};
+  if (!CheckRay("Raycast", origin, direction, maxDistance)) return false;
+  return PhysicsOfWorld().Raycast(origin, direction, maxDistance, layerMask, triggers, &hit);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> out;
+  if (CheckRay("RaycastAll", origin, direction, maxDistance))
+    PhysicsOfWorld().RaycastAll(origin, direction, maxDistance, layerMask, triggers, out);
+  return out;
+}
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+  hit = RaycastHit{};
+  if (!CheckSphere("SphereCast", origin, radius, direction, maxDistance)) return false;
+  return PhysicsOfWorld().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers,
+                                     &hit);
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                               float maxDistance, int layerMask,
+                                               QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> out;
+  if (CheckSphere("SphereCastAll", origin, radius, direction, maxDistance))
+    PhysicsOfWorld().SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers,
+                                   out);
+  return out;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+  std::vector<Collider*> out;
+  if (CheckSphere("OverlapSphere", position, radius, Vector3::up(), 0))
+    PhysicsOfWorld().OverlapSphere(position, radius, layerMask, triggers, out);
+  return out;
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 >= LayerSettings::kCount || layer2 < 0 ||
+      layer2 >= LayerSettings::kCount) {
+    Debug::Log("Physics.IgnoreLayerCollision: layers must be 0 to 31");
+    return;
+  }
+  PhysicsOfWorld().layers().SetCollides(layer1, layer2, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  return !PhysicsOfWorld().layers().Collides(layer1, layer2);
+}
+
+void Physics::SyncTransforms() {
+  PhysicsOfWorld().SyncTransforms();
+}
+
+void Physics::GetStaticColliders(std::vector<StaticColliderInfo>& out, bool includeTriggers) {
+  PhysicsOfWorld().GetStaticColliders(out, includeTriggers);
+}
+
+}  // namespace engine

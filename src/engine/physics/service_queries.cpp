@@ -1,0 +1,113 @@
+// The queries of the physics service, in terms of colliders.
+
+#include "engine/core/transform.h"
+#include "engine/physics/detail/service_state.h"
+#include "engine/physics/physics_service.h"
+
+namespace engine {
+namespace {
+
+RaycastHit ToHit(const QueryHit& h) {
+  RaycastHit hit;
+  hit.point = h.point;
+  hit.normal = h.normal;
+  hit.distance = h.distance;
+  hit.collider = static_cast<Collider*>(h.user);
+  return hit;
+}
+
+}  // namespace
+
+namespace {
+QueryFilter MakeFilter(const PhysicsService& s, int mask, QueryTriggerInteraction triggers) {
+  QueryFilter f;
+  f.layerMask = mask;
+  f.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                  (triggers == QueryTriggerInteraction::UseGlobal && s.queriesHitTriggers);
+  return f;
+}
+}  // namespace
+
+bool PhysicsService::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                             QueryTriggerInteraction triggers, RaycastHit* hit) {
+  SyncIfStale();
+  QueryHit h;
+  if (!state_->physics.Raycast(origin, direction, maxDistance, MakeFilter(*this, mask, triggers),
+                               &h))
+    return false;
+  if (hit) *hit = ToHit(h);
+  return true;
+}
+
+void PhysicsService::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                                QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) {
+  SyncIfStale();
+  std::vector<QueryHit> hits;
+  state_->physics.RaycastAll(origin, direction, maxDistance, MakeFilter(*this, mask, triggers),
+                             hits);
+  for (const QueryHit& h : hits) out.push_back(ToHit(h));
+}
+
+bool PhysicsService::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                int mask, QueryTriggerInteraction triggers, RaycastHit* hit) {
+  SyncIfStale();
+  QueryHit h;
+  if (!state_->physics.SphereCast(origin, radius, direction, maxDistance,
+                                  MakeFilter(*this, mask, triggers), &h))
+    return false;
+  if (hit) *hit = ToHit(h);
+  return true;
+}
+
+void PhysicsService::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                   float maxDistance, int mask, QueryTriggerInteraction triggers,
+                                   std::vector<RaycastHit>& out) {
+  SyncIfStale();
+  std::vector<QueryHit> hits;
+  state_->physics.SphereCastAll(origin, radius, direction, maxDistance,
+                                MakeFilter(*this, mask, triggers), hits);
+  for (const QueryHit& h : hits) out.push_back(ToHit(h));
+}
+
+void PhysicsService::OverlapSphere(Vector3 centre, float radius, int mask,
+                                   QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
+  SyncIfStale();
+  std::vector<QueryHit> hits;
+  state_->physics.OverlapSphere(centre, radius, MakeFilter(*this, mask, triggers), hits);
+  for (const QueryHit& h : hits) out.push_back(static_cast<Collider*>(h.user));
+}
+
+void PhysicsService::GetStaticColliders(std::vector<StaticColliderInfo>& out,
+                                        bool includeTriggers) {
+  SyncIfStale();
+  state_->physics.ForEachStaticShape([&](const StaticShapeView& v) {
+    if (v.isTrigger && !includeTriggers) return;
+    const auto* c = static_cast<const Collider*>(v.user);
+    StaticColliderInfo info;
+    info.collider = c;
+    info.shape = v.geometry;
+    info.position = v.position;
+    info.rotation = v.rotation;
+    info.bounds = Bounds::FromMinMax(v.boundsMin, v.boundsMax);
+    info.layer = v.layer;
+    info.walkable = c->walkable;
+    info.isTrigger = v.isTrigger;
+    out.push_back(info);
+  });
+}
+
+Bounds PhysicsService::BoundsOf(const Collider& c) {
+  SyncIfStale();
+  const int index = PhysicsAccess::Record(c);
+  Bounds none(c.transform().position(), Vector3::zero());
+  if (index < 0) return none;
+  const ColliderRecord& r = state_->colliders[index];
+  ActorId actor = r.actor;
+  int shape = r.shape;
+  if (r.placement == Placement::BodyShape && r.body >= 0) actor = state_->bodies[r.body].actor;
+  Vector3 mn, mx;
+  if (!actor || shape < 0 || !state_->physics.ShapeBounds(actor, shape, &mn, &mx)) return none;
+  return Bounds::FromMinMax(mn, mx);
+}
+
+}  // namespace engine
