@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "headless_runner.h"
+#include "window_runner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
 
   CLI::App cli{"Hushtown: a first-person stealth and puzzle game"};
   std::string tools;
-  for (const app::Command& c : app::Commands()) tools += "\n  hushtown " + c.name + "  " + c.summary;
+  for (const app::Command& c : app::Commands())
+    tools += "\n  hushtown " + c.name + "  " + c.summary;
   if (!tools.empty()) cli.footer("Tools:" + tools);
 
   app::RunOptions options;
@@ -38,10 +40,23 @@ int main(int argc, char** argv) {
   cli.add_option("--lang", options.lang, "Device language to assume: en, ru, es");
   cli.add_flag("--verbose", options.verbose, "Copy the debug log to stderr");
   cli.add_flag("--offline", options.offline, "Report the network as unreachable");
+  app::WindowOptions window;
+  cli.add_option("--screenshot", window.screenshot,
+                 "Render the frame at --at seconds of game time into this PNG file and exit");
+  cli.add_option("--at", window.at, "Game time of the screenshot in seconds (default 0)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--width", window.width, "Window or screenshot width in pixels (default 1280)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--height", window.height, "Window or screenshot height in pixels (default 720)")
+      ->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
   if (*framesOpt) options.frames = frames;
   if (*secondsOpt) options.seconds = seconds;
 
-  if (!headless) std::fputs("hushtown: no window in this build; running headless\n", stderr);
+  if (!window.screenshot.empty() || (!headless && app::DisplayAvailable())) {
+    window.run = options;
+    return app::RunWindowed(window);
+  }
+  if (!headless) std::fputs("hushtown: no display; running headless\n", stderr);
   return app::RunHeadless(options);
 }

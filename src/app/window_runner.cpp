@@ -1,0 +1,119 @@
+#include "window_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/scene_manager.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/png_file.h"
+#include "engine/render/render_service.h"
+#include "engine/render/window.h"
+
+namespace app {
+namespace {
+
+bool LoadStartScene(const std::string& s) {
+  if (s.empty()) return engine::SceneManager::LoadScene(0);
+  if (s.find_first_not_of("0123456789") == std::string::npos)
+    return engine::SceneManager::LoadScene(std::atoi(s.c_str()));
+  return engine::SceneManager::LoadScene(s);
+}
+
+int Fail(int code, const std::string& line) {
+  std::fprintf(stderr, "hushtown: %s\n", line.c_str());
+  return code;
+}
+
+// Steps the fixed clock up to the first frame at or after `at` and keeps
+// only that frame's picture: the frames before it are run but not drawn.
+int TakeScreenshot(const WindowOptions& o, engine::World& world, engine::GlDevice& device) {
+  engine::RenderService& render = world.GetService<engine::RenderService>();
+  double dt = o.run.fixedDt;
+  // A game paused at time scale 0 never gets there; give up well after.
+  long limit = static_cast<long>(o.at / dt) + 600;
+  for (long frame = 0; frame <= limit; ++frame) {
+    double step =
+        std::min<double>(dt, engine::Time::maximumDeltaTime()) * engine::Time::timeScale();
+    render.drawing = engine::Time::timeAsDouble() + step >= o.at - 1e-9;
+    world.Tick();
+    if (engine::Time::timeAsDouble() >= o.at - 1e-9 && render.drawing) {
+      int w = 0, h = 0;
+      std::vector<std::uint8_t> pixels = device.ReadScreen(w, h);
+      std::string error;
+      if (!engine::WritePng(o.screenshot, w, h, pixels, error)) return Fail(4, error);
+      engine::Debug::Log("Screenshot at " + std::to_string(engine::Time::time()) +
+                         " s written to " + o.screenshot);
+      return 0;
+    }
+  }
+  return Fail(1, "the game clock stood at " + std::to_string(engine::Time::time()) +
+                     " s and never reached " + std::to_string(o.at) + " s");
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wl && *wl);
+}
+
+int RunWindowed(const WindowOptions& o) {
+  if (std::string error = PrepareApplication(o.run); !error.empty())
+    std::fprintf(stderr, "hushtown: %s\n", error.c_str());
+  bool shooting = !o.screenshot.empty();
+
+  engine::WindowSettings ws;
+  ws.width = o.width;
+  ws.height = o.height;
+  ws.hidden = shooting;
+  ws.fullscreen = o.fullscreen && !shooting;
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(ws, error);
+  if (!window) return Fail(3, error);
+  std::unique_ptr<engine::GlDevice> device = engine::GlDevice::Create(error);
+  if (!device) return Fail(3, error);
+
+  engine::WorldOptions wo;
+  if (shooting)
+    wo.clock = std::make_unique<engine::FixedStepClock>(o.run.fixedDt);
+  else
+    wo.clock = std::make_unique<engine::WallClock>();
+  engine::World world(std::move(wo));
+  engine::RenderService& render = world.GetService<engine::RenderService>();
+  render.device(device.get());
+
+  if (shooting) {
+    device->DrawOffscreen(o.width, o.height);
+    engine::Screen::SetSize(o.width, o.height);
+  } else {
+    engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+  }
+  if (!LoadStartScene(o.run.scene)) return Fail(2, engine::SceneManager::lastError());
+
+  int code = 0;
+  if (shooting) {
+    code = TakeScreenshot(o, world, *device);
+  } else {
+    while (window->PollEvents() && !engine::Application::quitRequested()) {
+      if (window->TakeOverlayToggle()) render.overlayVisible = !render.overlayVisible;
+      int w = window->drawableWidth(), h = window->drawableHeight();
+      engine::Screen::SetSize(w, h);
+      device->DrawToWindow(w, h);
+      world.Tick();
+      window->SwapBuffers();
+    }
+    engine::Debug::Log("Window closed after " + std::to_string(engine::Time::frameCount()) +
+                       " frames");
+  }
+  render.device(nullptr);
+  return code;
+}
+
+}  // namespace app

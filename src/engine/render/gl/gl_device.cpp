@@ -1,0 +1,627 @@
+#include "engine/render/gl/gl_device.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/ui/texture.h"
+
+namespace engine {
+namespace {
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shaders do not link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// A program and its uniforms by name, looked up once.
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> uniforms;
+  GLint operator[](const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    GLint loc = glGetUniformLocation(id, name);
+    uniforms.emplace(name, loc);
+    return loc;
+  }
+};
+
+void SetColor3(GLint loc, Color c) {
+  glUniform3f(loc, c.r, c.g, c.b);
+}
+
+// A picture to draw into: colour texture with depth and stencil.
+struct Target {
+  GLuint fbo = 0, color = 0, depthStencil = 0;
+  int width = 0, height = 0;
+
+  void Resize(int w, int h) {
+    if (fbo && w == width && h == height) return;
+    Release();
+    width = w;
+    height = h;
+    glGenFramebuffers(1, &fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depthStencil);
+  }
+  void Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
+    fbo = color = depthStencil = 0;
+  }
+};
+
+struct UploadedTexture {
+  GLuint id = 0;
+  std::uint32_t version = 0;
+  std::weak_ptr<Texture> owner;
+};
+
+struct MeshRange {
+  GLint baseVertex = 0;
+  GLsizei indexCount = 0;
+  size_t firstIndex = 0;
+};
+
+}  // namespace
+
+struct GlDevice::Impl {
+  Program world, sky, lines, ui;
+  GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
+  MeshRange meshes[static_cast<int>(PrimitiveType::Count)];
+  GLuint emptyVao = 0;
+  GLuint lineVao = 0, lineVbo = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+
+  bool offscreen = false;
+  int screenWidth = 1, screenHeight = 1;
+  Target screen;  // used when offscreen
+  std::map<std::uint32_t, Target> textureTargets;
+  std::uint32_t nextTargetId = 1;
+  std::map<const Texture*, UploadedTexture> textures;
+  int drawCalls = 0;
+
+  bool Init(std::string& error);
+  void Release();
+  void BindScreen();
+  void BindTarget(Texture& texture, int w, int h);
+  void DrawPass(const CameraPass& pass, const Lighting& lighting,
+                const std::vector<DebugLineDraw>* lines);
+  void DrawBatch(PrimitiveType mesh, size_t instanceOffset, size_t count);
+  void DrawLines(const CameraPass& pass, const std::vector<DebugLineDraw>& lines);
+  void DrawUi(const UiMesh& ui);
+  GLuint TextureFor(const std::shared_ptr<Texture>& t, bool& flipV);
+  void PruneTextures();
+};
+
+bool GlDevice::Impl::Init(std::string& error) {
+  world.id = Link(gl_shaders::kWorldVertex, gl_shaders::kWorldFragment, error);
+  if (!world.id) return false;
+  sky.id = Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error);
+  if (!sky.id) return false;
+  lines.id = Link(gl_shaders::kLineVertex, gl_shaders::kLineFragment, error);
+  if (!lines.id) return false;
+  ui.id = Link(gl_shaders::kUiVertex, gl_shaders::kUiFragment, error);
+  if (!ui.id) return false;
+
+  // Every built-in mesh in one pair of buffers.
+  std::vector<float> vertexData;
+  std::vector<std::uint32_t> indexData;
+  for (int i = 0; i < static_cast<int>(PrimitiveType::Count); ++i) {
+    const MeshData& m = BuiltinMesh(static_cast<PrimitiveType>(i));
+    meshes[i].baseVertex = static_cast<GLint>(vertexData.size() / 6);
+    meshes[i].firstIndex = indexData.size();
+    meshes[i].indexCount = static_cast<GLsizei>(m.indices.size());
+    for (const MeshVertex& v : m.vertices)
+      vertexData.insert(vertexData.end(), {v.position.x, v.position.y, v.position.z, v.normal.x,
+                                           v.normal.y, v.normal.z});
+    indexData.insert(indexData.end(), m.indices.begin(), m.indices.end());
+  }
+  glGenVertexArrays(1, &meshVao);
+  glBindVertexArray(meshVao);
+  glGenBuffers(1, &meshVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexData.size() * sizeof(float)),
+               vertexData.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &meshIbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexData.size() * 4),
+               indexData.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &instanceVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  for (GLuint a = 2; a < 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+
+  glGenVertexArrays(1, &emptyVao);
+
+  glGenVertexArrays(1, &lineVao);
+  glBindVertexArray(lineVao);
+  glGenBuffers(1, &lineVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+
+  glGenVertexArrays(1, &uiVao);
+  glBindVertexArray(uiVao);
+  glGenBuffers(1, &uiVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glGenBuffers(1, &uiIbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiMeshVertex),
+                        reinterpret_cast<void*>(offsetof(UiMeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiMeshVertex),
+                        reinterpret_cast<void*>(offsetof(UiMeshVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiMeshVertex),
+                        reinterpret_cast<void*>(offsetof(UiMeshVertex, color)));
+  glBindVertexArray(0);
+  GLenum e = glGetError();
+  if (e != GL_NO_ERROR) {
+    error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+void GlDevice::Impl::Release() {
+  for (Program* p : {&world, &sky, &lines, &ui})
+    if (p->id) glDeleteProgram(p->id);
+  GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, lineVbo, uiVbo, uiIbo};
+  glDeleteBuffers(6, buffers);
+  GLuint arrays[] = {meshVao, emptyVao, lineVao, uiVao};
+  glDeleteVertexArrays(4, arrays);
+  screen.Release();
+  for (auto& [id, t] : textureTargets) t.Release();
+  for (auto& [ptr, t] : textures) glDeleteTextures(1, &t.id);
+}
+
+void GlDevice::Impl::BindScreen() {
+  if (offscreen) {
+    screen.Resize(screenWidth, screenHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glViewport(0, 0, screenWidth, screenHeight);
+}
+
+void GlDevice::Impl::BindTarget(Texture& texture, int w, int h) {
+  if (texture.renderTarget == 0) texture.renderTarget = nextTargetId++;
+  Target& t = textureTargets[texture.renderTarget];
+  t.Resize(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, w, h);
+}
+
+void GlDevice::Impl::DrawBatch(PrimitiveType mesh, size_t instanceOffset, size_t count) {
+  const MeshRange& r = meshes[static_cast<int>(mesh)];
+  size_t stride = 16 * sizeof(float);
+  for (GLuint a = 0; a < 4; ++a)
+    glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(instanceOffset * stride + a * 4 * sizeof(float)));
+  glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(r.firstIndex * 4),
+                                    static_cast<GLsizei>(count), r.baseVertex);
+  ++drawCalls;
+}
+
+void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
+                              const std::vector<DebugLineDraw>* debugLines) {
+  Matrix4x4 viewProjection = pass.projection * pass.view;
+
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glDisable(GL_SCISSOR_TEST);
+  switch (pass.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      Color c = pass.backgroundColor;
+      glClearColor(c.r, c.g, c.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  if (pass.clearFlags == CameraClearFlags::Skybox) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky.id);
+    glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE, viewProjection.inverse().m);
+    SetColor3(sky["uTop"], lighting.skyTop);
+    SetColor3(sky["uHorizon"], lighting.skyHorizon);
+    SetColor3(sky["uBottom"], lighting.skyBottom);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    glDepthMask(GL_TRUE);
+  }
+
+  // Every shape's matrix of the pass in one upload.
+  std::vector<float> instances;
+  size_t total = 0;
+  for (const auto& b : pass.opaque) total += b.models.size();
+  for (const auto& b : pass.transparent) total += b.models.size();
+  for (const auto& o : pass.outlines) total += o.shapes.size();
+  instances.reserve(total * 16);
+  auto push = [&](const Matrix4x4& m) { instances.insert(instances.end(), m.m, m.m + 16); };
+  for (const auto& b : pass.opaque)
+    for (const auto& m : b.models) push(m);
+  for (const auto& b : pass.transparent)
+    for (const auto& m : b.models) push(m);
+  for (const auto& o : pass.outlines)
+    for (const auto& s : o.shapes) push(s.model);
+
+  glUseProgram(world.id);
+  glUniformMatrix4fv(world["uViewProjection"], 1, GL_FALSE, viewProjection.m);
+  glUniform2f(world["uViewport"], static_cast<float>(pass.width), static_cast<float>(pass.height));
+  glUniform1f(world["uOutlinePixels"], 0);
+  glUniform1i(world["uUnlit"], 0);
+  glUniform3f(world["uCameraPosition"], pass.position.x, pass.position.y, pass.position.z);
+  glUniform3f(world["uTowardsSun"], lighting.towardsSun.x, lighting.towardsSun.y,
+              lighting.towardsSun.z);
+  SetColor3(world["uSunColor"], lighting.hasSun ? lighting.sunColor : Color::black());
+  SetColor3(world["uAmbientSky"], lighting.ambientSky);
+  SetColor3(world["uAmbientEquator"], lighting.ambientEquator);
+  SetColor3(world["uAmbientGround"], lighting.ambientGround);
+  glUniform1i(world["uFogMode"], lighting.fog ? static_cast<int>(lighting.fogMode) : -1);
+  SetColor3(world["uFogColor"], lighting.fogColor);
+  glUniform3f(world["uFogParams"], lighting.fogStart, lighting.fogEnd, lighting.fogDensity);
+
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+               instances.data(), GL_STREAM_DRAW);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Outward faces wind clockwise once the view has turned the left-handed
+  // world into OpenGL's right-handed eye space.
+  glFrontFace(GL_CW);
+
+  size_t offset = 0;
+  auto setMaterial = [&](const Material& m) {
+    glUniform4f(world["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
+    SetColor3(world["uEmission"], m.emission);
+  };
+  for (const auto& b : pass.opaque) {
+    setMaterial(b.material);
+    DrawBatch(b.mesh, offset, b.models.size());
+    offset += b.models.size();
+  }
+  size_t transparentOffset = offset;
+  for (const auto& b : pass.transparent) offset += b.models.size();
+
+  // Outlines: mark the shapes' own pixels in the stencil, then draw the shell
+  // pushed outwards everywhere but there.
+  if (!pass.outlines.empty()) {
+    glEnable(GL_STENCIL_TEST);
+    glDepthMask(GL_FALSE);
+    int ref = 0;
+    for (const auto& o : pass.outlines) {
+      if (++ref > 255) {
+        glClear(GL_STENCIL_BUFFER_BIT);
+        ref = 1;
+      }
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDisable(GL_DEPTH_TEST);
+      glStencilFunc(GL_ALWAYS, ref, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      glUniform1f(world["uOutlinePixels"], 0);
+      size_t first = offset;
+      for (const auto& s : o.shapes) DrawBatch(s.mesh, offset++, 1);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      if (!o.throughWalls) glEnable(GL_DEPTH_TEST);
+      glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      glUniform1f(world["uOutlinePixels"], o.width);
+      glUniform1i(world["uUnlit"], 1);
+      glUniform4f(world["uColor"], o.color.r, o.color.g, o.color.b, o.color.a);
+      if (o.color.a < 1) glEnable(GL_BLEND);
+      for (size_t i = 0; i < o.shapes.size(); ++i) DrawBatch(o.shapes[i].mesh, first + i, 1);
+      glDisable(GL_BLEND);
+      glUniform1i(world["uUnlit"], 0);
+    }
+    glUniform1f(world["uOutlinePixels"], 0);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+  }
+
+  if (!pass.transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    size_t o = transparentOffset;
+    for (const auto& b : pass.transparent) {
+      setMaterial(b.material);
+      DrawBatch(b.mesh, o, b.models.size());
+      o += b.models.size();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+  if (debugLines && !debugLines->empty()) DrawLines(pass, *debugLines);
+}
+
+void GlDevice::Impl::DrawLines(const CameraPass& pass, const std::vector<DebugLineDraw>& list) {
+  Matrix4x4 viewProjection = pass.projection * pass.view;
+  glUseProgram(lines.id);
+  glUniformMatrix4fv(lines["uViewProjection"], 1, GL_FALSE, viewProjection.m);
+  glBindVertexArray(lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (bool depthTested : {true, false}) {
+    std::vector<float> data;
+    for (const DebugLineDraw& l : list) {
+      if (l.depthTest != depthTested) continue;
+      for (Vector3 p : {l.from, l.to})
+        data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+    }
+    if (data.empty()) continue;
+    if (depthTested)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(data.size() / 7));
+    ++drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+GLuint GlDevice::Impl::TextureFor(const std::shared_ptr<Texture>& t, bool& flipV) {
+  flipV = false;
+  if (!t) return 0;
+  if (t->renderTarget != 0) {
+    auto it = textureTargets.find(t->renderTarget);
+    return it == textureTargets.end() ? 0 : it->second.color;
+  }
+  // Image files keep their top row first; sampling flips so uv stays lower-left based.
+  flipV = true;
+  UploadedTexture& u = textures[t.get()];
+  if (u.owner.lock() != t) {  // a new texture at a reused address
+    if (u.id) glDeleteTextures(1, &u.id);
+    u = {};
+    u.owner = t;
+  }
+  bool fresh = u.id == 0;
+  if (fresh) glGenTextures(1, &u.id);
+  glBindTexture(GL_TEXTURE_2D, u.id);
+  if (fresh || u.version != t->version) {
+    size_t need = static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
+    if (t->width > 0 && t->height > 0 && t->pixels.size() >= need) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   t->pixels.data());
+      glGenerateMipmap(GL_TEXTURE_2D);
+    } else {
+      const std::uint8_t white[4] = {255, 255, 255, 255};
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    u.version = t->version;
+  }
+  return u.id;
+}
+
+void GlDevice::Impl::PruneTextures() {
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlDevice::Impl::DrawUi(const UiMesh& mesh) {
+  if (mesh.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(ui.id);
+  glUniform2f(ui["uScreen"], static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  glUniform1i(ui["uTexture"], 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(UiMeshVertex)),
+               mesh.vertices().data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * 4),
+               mesh.indices().data(), GL_STREAM_DRAW);
+  for (const UiDrawCommand& c : mesh.commands()) {
+    if (c.indexCount == 0) continue;
+    bool flip = false;
+    GLuint tex = TextureFor(c.texture, flip);
+    if (!tex) continue;  // a render target not drawn yet
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(ui["uFlipV"], flip ? 1 : 0);
+    if (c.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      int x0 = static_cast<int>(c.clip.xMin()), y0 = static_cast<int>(c.clip.yMin());
+      int x1 = static_cast<int>(c.clip.xMax() + 0.999f),
+          y1 = static_cast<int>(c.clip.yMax() + 0.999f);
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * 4));
+    ++drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+}
+
+GlDevice::GlDevice() : impl_(std::make_unique<Impl>()) {}
+
+GlDevice::~GlDevice() {
+  impl_->Release();
+}
+
+std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
+  std::unique_ptr<GlDevice> d(new GlDevice());
+  if (!d->impl_->Init(error)) return nullptr;
+  return d;
+}
+
+void GlDevice::DrawToWindow(int width, int height) {
+  impl_->offscreen = false;
+  impl_->screenWidth = std::max(1, width);
+  impl_->screenHeight = std::max(1, height);
+}
+
+void GlDevice::DrawOffscreen(int width, int height) {
+  impl_->offscreen = true;
+  impl_->screenWidth = std::max(1, width);
+  impl_->screenHeight = std::max(1, height);
+}
+
+void GlDevice::Render(const RenderFrame& frame) {
+  Impl& d = *impl_;
+  d.drawCalls = 0;
+  d.PruneTextures();
+  bool screenDrawn = false;
+  const std::vector<DebugLineDraw>* lines = &frame.debugLines;
+  for (const CameraPass& pass : frame.passes) {
+    if (pass.target) {
+      d.BindTarget(*pass.target, pass.width, pass.height);
+      d.DrawPass(pass, frame.lighting, nullptr);
+      continue;
+    }
+    d.BindScreen();
+    if (!screenDrawn && pass.clearFlags != CameraClearFlags::Skybox &&
+        pass.clearFlags != CameraClearFlags::SolidColor) {
+      // Nothing drew the screen yet: start from black, not last frame.
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    CameraPass sized = pass;
+    sized.width = d.screenWidth;
+    sized.height = d.screenHeight;
+    d.DrawPass(sized, frame.lighting, lines);
+    lines = nullptr;
+    screenDrawn = true;
+  }
+  d.BindScreen();
+  if (!screenDrawn) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  d.DrawUi(frame.ui);
+  glBindVertexArray(0);
+}
+
+void GlDevice::Finish() {
+  glFinish();
+}
+
+std::vector<std::uint8_t> GlDevice::ReadScreen(int& width, int& height) {
+  Impl& d = *impl_;
+  d.BindScreen();
+  width = d.screenWidth;
+  height = d.screenHeight;
+  std::vector<std::uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<std::uint8_t> out(bottomUp.size());
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * row],
+                &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+  return out;
+}
+
+int GlDevice::lastDrawCalls() const {
+  return impl_->drawCalls;
+}
+
+}  // namespace engine

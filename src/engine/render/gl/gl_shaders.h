@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine::gl_shaders {
+
+// The world's shapes: flat facets lit by the sun and the ambient light, with
+// fog; also their outline shells (pushed out in screen pixels, one colour).
+extern const char* const kWorldVertex;
+extern const char* const kWorldFragment;
+// The sky gradient behind everything, from a triangle covering the screen.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Debug lines in world space, one colour per vertex.
+extern const char* const kLineVertex;
+extern const char* const kLineFragment;
+// The interface: pixels, texture, vertex colour.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace engine::gl_shaders

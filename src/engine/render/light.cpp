@@ -1,0 +1,21 @@
+#include "engine/render/light.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/data/register.h"
+#include "engine/render/render_service.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Light, "Light") {
+  t.Field("color", &Light::color).Field("intensity", &Light::intensity);
+}
+
+void Light::OnEnable() {
+  gameObject().world().GetService<RenderService>().Add(this);
+}
+void Light::OnDisable() {
+  gameObject().world().GetService<RenderService>().Remove(this);
+}
+
+}  // namespace engine

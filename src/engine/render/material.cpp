@@ -1,0 +1,65 @@
+#include "engine/render/material.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/assets.h"
+#include "engine/data/register.h"
+
+namespace engine {
+
+ENGINE_REGISTER_RECORD(Material, "Material") {
+  t.Field("name", &Material::name)
+      .Field("color", &Material::color)
+      .Field("emission", &Material::emission);
+}
+
+const Material& DefaultMaterial() {
+  static const Material m{"Default", {0.8f, 0.8f, 0.8f, 1}, Color::black()};
+  return m;
+}
+
+std::shared_ptr<Material> AssetLoader<Material>::Load(const std::filesystem::path& file,
+                                                      std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot open " + file.string();
+    return nullptr;
+  }
+  Json doc = Json::parse(in, nullptr, false);
+  if (doc.is_discarded()) {
+    error = file.string() + ": not valid JSON";
+    return nullptr;
+  }
+  auto material = std::make_shared<Material>();
+  material->name = file.stem().string();
+  LoadContext ctx;
+  ctx.file = file.string();
+  try {
+    FieldCodec<Material>::Read(doc, *material, ctx);
+  } catch (const DataError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  return material;
+}
+
+void FieldCodec<std::shared_ptr<Material>, void>::Read(const Json& j, std::shared_ptr<Material>& v,
+                                                       LoadContext& ctx) {
+  v.reset();
+  if (j.is_null()) return;
+  if (j.is_object()) {
+    auto material = std::make_shared<Material>();
+    FieldCodec<Material>::Read(j, *material, ctx);
+    v = std::move(material);
+    return;
+  }
+  if (!j.is_string())
+    ctx.Fail("expected a material file or a material object, got " + detail::Describe(j));
+  std::string error;
+  v = Assets::Get<Material>(j.get<std::string>(), error);
+  if (!v) ctx.Fail("cannot load '" + j.get<std::string>() + "': " + error);
+}
+
+}  // namespace engine

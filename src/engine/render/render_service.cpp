@@ -1,0 +1,159 @@
+#include "engine/render/render_service.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/application.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/ui_painter.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+constexpr size_t kFrameTimeWindow = 60;
+
+}  // namespace
+
+RenderService::RenderService(World& world) : world_(world) {}
+RenderService::~RenderService() = default;
+
+void RenderService::Remove(MeshRenderer* r) {
+  Erase(renderers_, r);
+}
+void RenderService::Remove(Camera* c) {
+  Erase(cameras_, c);
+}
+void RenderService::Remove(Light* l) {
+  Erase(lights_, l);
+}
+void RenderService::Remove(Outline* o) {
+  Erase(outlines_, o);
+}
+void RenderService::Remove(RenderSettings* s) {
+  Erase(settings_, s);
+}
+
+RenderFrame RenderService::BuildFrame(int width, int height) {
+  RenderFrame frame;
+  frame.width = std::max(1, width);
+  frame.height = std::max(1, height);
+  frame.lighting = BuildLighting(lights_, settings());
+  stats_ = {};
+  for (Camera* c : CamerasInDrawOrder(cameras_)) {
+    if (!c->isActiveAndEnabled()) continue;
+    int w = c->targetTexture ? c->pixelWidth() : frame.width;
+    int h = c->targetTexture ? c->pixelHeight() : frame.height;
+    frame.passes.push_back(BuildCameraPass(*c, renderers_, outlines_, w, h));
+    const CameraPass& p = frame.passes.back();
+    ++stats_.passes;
+    stats_.batches += static_cast<int>(p.opaque.size() + p.transparent.size());
+    stats_.shapes += p.shapesConsidered - p.shapesCulled;
+    stats_.culled += p.shapesCulled;
+  }
+  PaintInterface(world_, frame.width, frame.height, frame.ui);
+  if (overlayVisible) BuildOverlay(frame);
+  stats_.uiTriangles = static_cast<int>(frame.ui.indices().size() / 3);
+  return frame;
+}
+
+void RenderService::BuildOverlay(RenderFrame& frame) {
+  for (TimedLine& t : debugLines_) {
+    frame.debugLines.push_back(t.line);
+    t.shown = true;
+  }
+  float average = 0;
+  for (float t : frameTimes_) average += t;
+  if (!frameTimes_.empty()) average /= static_cast<float>(frameTimes_.size());
+  char first[96], second[128];
+  std::snprintf(first, sizeof first, "Frame %.2f ms (%.0f fps)", average * 1000.0,
+                average > 0 ? 1.0 / average : 0.0);
+  std::snprintf(second, sizeof second, "Shapes %d drawn, %d culled, %d batches", stats_.shapes,
+                stats_.culled, stats_.batches);
+  std::vector<std::string> lines = {first, second};
+  lines.insert(lines.end(), debugText_.begin(), debugText_.end());
+
+  const FontAtlas& font = FontAtlas::Shared();
+  TextStyle style;
+  style.size = 16;
+  style.wrap = false;
+  float lineHeight = font.lineHeight() * style.size / font.baseSize();
+  float panelWidth = 0;
+  std::vector<TextLayout> layouts;
+  float top = static_cast<float>(frame.height) - 8;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Rect box{12, top - lineHeight * static_cast<float>(i + 1), 0, lineHeight};
+    layouts.push_back(LayoutText(font, lines[i], box, style));
+    panelWidth = std::max(panelWidth, layouts.back().bounds.width);
+  }
+  UiMesh panel;
+  panel.SetTexture(font.texture());
+  float panelHeight = lineHeight * static_cast<float>(lines.size()) + 8;
+  panel.AddRect({4, top - panelHeight + 4, panelWidth + 16, panelHeight}, font.whiteUv(),
+                Color32{0, 0, 0, 170});
+  for (const TextLayout& l : layouts)
+    for (const PlacedGlyph& g : l.glyphs) panel.AddRect(g.rect, g.uv, Color32{235, 240, 200, 255});
+  frame.ui.Append(panel);
+}
+
+void RenderService::AddDebugLine(const DebugLineDraw& line, float seconds) {
+  debugLines_.push_back({line, world_.time().time + std::max(0.0f, seconds), false});
+}
+
+void RenderService::RecordFrameTime(float seconds) {
+  frameTimes_.push_back(seconds);
+  while (frameTimes_.size() > kFrameTimeWindow) frameTimes_.pop_front();
+}
+
+void RenderService::OnDraw() {
+  RecordFrameTime(world_.time().unscaledDeltaTime);
+  if (!device_ || !drawing) return;
+  RenderFrame frame = BuildFrame(Screen::width(), Screen::height());
+  device_->Render(frame);
+}
+
+void RenderService::OnEndFrame() {
+  double now = world_.time().time;
+  std::erase_if(debugLines_, [now](const TimedLine& t) { return t.shown && t.until <= now; });
+  debugText_.clear();
+}
+
+// ---- DebugDraw ----
+
+namespace {
+RenderService* CurrentService() {
+  World* w = World::CurrentOrNull();
+  return w ? &w->GetService<RenderService>() : nullptr;
+}
+}  // namespace
+
+void DebugDraw::Line(Vector3 from, Vector3 to, Color color, float seconds, bool depthTest) {
+  RenderService* rs = CurrentService();
+  if (rs && rs->overlayVisible) rs->AddDebugLine({from, to, color, depthTest}, seconds);
+}
+
+void DebugDraw::Text(std::string_view line) {
+  RenderService* rs = CurrentService();
+  if (rs && rs->overlayVisible) rs->AddDebugText(std::string(line));
+}
+
+bool DebugDraw::visible() {
+  RenderService* rs = CurrentService();
+  return rs && rs->overlayVisible;
+}
+
+void DebugDraw::visible(bool shown) {
+  if (RenderService* rs = CurrentService()) rs->overlayVisible = shown;
+}
+
+}  // namespace engine

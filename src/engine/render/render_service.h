@@ -1,0 +1,91 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/service.h"
+#include "engine/render/render_device.h"
+
+namespace engine {
+
+class World;
+class MeshRenderer;
+class Camera;
+class Light;
+class Outline;
+class RenderSettings;
+
+// The drawing of one world. Renderers, cameras, lights and outlines enter
+// its lists while enabled; at the drawing moment of each frame it works out
+// the frame (RenderFrame) and hands it to the device. Without a device
+// (headless runs, tests) nothing is drawn and nothing else changes.
+class RenderService : public Service {
+ public:
+  explicit RenderService(World& world);
+  ~RenderService() override;
+
+  // The device that draws frames; none stops drawing. It must outlive its use.
+  void device(RenderDevice* d) { device_ = d; }
+  RenderDevice* device() const { return device_; }
+  // Frames are drawn only while true (a screenshot run skips the frames
+  // before the one it keeps).
+  bool drawing = true;
+
+  void Add(MeshRenderer* r) { renderers_.push_back(r); }
+  void Remove(MeshRenderer* r);
+  void Add(Camera* c) { cameras_.push_back(c); }
+  void Remove(Camera* c);
+  void Add(Light* l) { lights_.push_back(l); }
+  void Remove(Light* l);
+  void Add(Outline* o) { outlines_.push_back(o); }
+  void Remove(Outline* o);
+  void Add(RenderSettings* s) { settings_.push_back(s); }
+  void Remove(RenderSettings* s);
+
+  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.front(); }
+
+  // The frame as it would be drawn now on a screen of `width` x `height`.
+  RenderFrame BuildFrame(int width, int height);
+
+  // Debug overlay.
+  bool overlayVisible = false;
+  void AddDebugLine(const DebugLineDraw& line, float seconds);
+  void AddDebugText(std::string line) { debugText_.push_back(std::move(line)); }
+  // Real seconds the last frames took, newest last, for the overlay.
+  void RecordFrameTime(float seconds);
+
+  void OnDraw() override;
+  void OnEndFrame() override;
+
+  // What the last drawn frame held, for the overlay and tests.
+  struct Stats {
+    int passes = 0, batches = 0, shapes = 0, culled = 0, uiTriangles = 0;
+  };
+  const Stats& lastStats() const { return stats_; }
+
+ private:
+  void BuildOverlay(RenderFrame& frame);
+
+  World& world_;
+  RenderDevice* device_ = nullptr;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<Outline*> outlines_;
+  std::vector<RenderSettings*> settings_;
+
+  struct TimedLine {
+    DebugLineDraw line;
+    double until;
+    bool shown = false;
+  };
+  std::vector<TimedLine> debugLines_;
+  std::vector<std::string> debugText_;
+  std::deque<float> frameTimes_;
+  Stats stats_;
+};
+
+}  // namespace engine
