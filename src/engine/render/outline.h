@@ -18,7 +18,9 @@ enum class OutlineMode : std::uint8_t {
 class Outline : public Component {
  public:
   Color color{1, 0.85f, 0.2f, 1};
-  float width = 3;  // screen pixels
+  // Screen pixels the shell is pushed out at the shape's corners (beside a
+  // straight edge of a box the rim is about width / sqrt(2)).
+  float width = 3;
   OutlineMode mode = OutlineMode::OutlineVisible;
 
   void OnEnable() override;

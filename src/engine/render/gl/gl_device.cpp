@@ -614,6 +614,8 @@ std::vector<std::uint8_t> GlDevice::ReadScreen(int& width, int& height) {
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   std::vector<std::uint8_t> out(bottomUp.size());
   size_t row = static_cast<size_t>(width) * 4;
+  // A screen has no see-through parts, whatever blending left in alpha.
+  for (size_t i = 3; i < bottomUp.size(); i += 4) bottomUp[i] = 255;
   for (int y = 0; y < height; ++y)
     std::memcpy(&out[static_cast<size_t>(y) * row],
                 &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/render_service.h"
+#include "engine/render/window.h"
+#include "support/world_fixture.h"
+#include "xvfb_display.h"
+
+namespace render_test {
+
+// A picture read back from the GPU: RGBA, top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  // Pixel at x from the left, y from the bottom (the screen's convention).
+  const std::uint8_t* At(int x, int y) const {
+    return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+  }
+};
+
+// A headless world drawn by the real OpenGL device, offscreen at a small
+// size, in a hidden window on a private Xvfb.
+class GpuTest : public testing_support::WorldTest {
+ protected:
+  static constexpr int kWidth = 320, kHeight = 240;
+
+  void SetUp() override {
+    if (!XvfbInstalled()) GTEST_SKIP() << "no Xvfb on this machine";
+    std::string error;
+    ASSERT_TRUE(EnsureXvfb(error)) << error;
+    engine::WindowSettings ws;
+    ws.hidden = true;
+    ws.width = kWidth;
+    ws.height = kHeight;
+    window = engine::Window::Open(ws, error);
+    ASSERT_TRUE(window) << error;
+    device = engine::GlDevice::Create(error);
+    ASSERT_TRUE(device) << error;
+    device->DrawOffscreen(kWidth, kHeight);
+    oldWidth = engine::Screen::width();
+    oldHeight = engine::Screen::height();
+    engine::Screen::SetSize(kWidth, kHeight);
+    world.GetService<engine::RenderService>().device(device.get());
+  }
+
+  void TearDown() override {
+    world.GetService<engine::RenderService>().device(nullptr);
+    device.reset();
+    window.reset();
+    if (oldWidth > 0) engine::Screen::SetSize(oldWidth, oldHeight);
+  }
+
+  // Runs one frame and reads what it drew.
+  Picture Frame() {
+    Step();
+    return Read();
+  }
+  Picture Read() {
+    Picture p;
+    p.rgba = device->ReadScreen(p.width, p.height);
+    return p;
+  }
+
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::GlDevice> device;
+  int oldWidth = 0, oldHeight = 0;
+};
+
+}  // namespace render_test

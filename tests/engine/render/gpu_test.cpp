@@ -1,0 +1,164 @@
+#include <cmath>
+#include <set>
+
+#include "engine/core/game_object.h"
+#include "engine/data/scene_manager.h"
+#include "engine/render/camera.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/outline.h"
+#include "engine/render/png_file.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/texture.h"
+#include "gpu_fixture.h"
+
+namespace render_test {
+namespace {
+
+using namespace engine;
+
+bool Near(const std::uint8_t* px, int r, int g, int b, int tolerance = 3) {
+  return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance &&
+         std::abs(px[2] - b) <= tolerance;
+}
+
+class DrawTest : public GpuTest {
+ protected:
+  // A camera at the origin looking along +z over a black background, with
+  // flat white ambient light and no sun, so a material shows its own colour.
+  Camera* MakeCamera() {
+    GameObject* env = Make("Environment");
+    auto* s = env->AddComponent<RenderSettings>();
+    s->ambientMode = AmbientMode::Flat;
+    s->ambientLight = Color::white();
+    s->ambientIntensity = 1;
+    GameObject* go = Make("Camera");
+    auto* cam = go->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    return cam;
+  }
+  MeshRenderer* MakeCube(Vector3 position, Color color) {
+    GameObject* go = Make("Cube");
+    go->transform().position(position);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->material().color = color;
+    return r;
+  }
+};
+
+TEST_F(DrawTest, RedCubeInFrontOfTheCameraFillsTheCentre) {
+  MakeCamera();
+  MakeCube({0, 0, 3}, Color::red());
+  Picture p = Frame();
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy)
+      EXPECT_TRUE(Near(p.At(kWidth / 2 + dx, kHeight / 2 + dy), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(5, 5), 0, 0, 0)) << "the background stays clear";
+}
+
+TEST_F(DrawTest, CubeBehindTheCameraOrOffItsLayersDrawsNothing) {
+  Camera* cam = MakeCamera();
+  MakeCube({0, 0, -3}, Color::red());
+  MeshRenderer* hidden = MakeCube({0, 0, 3}, Color::green());
+  hidden->gameObject().layer(5);
+  cam->cullingMask = ~(1 << 5);
+  Picture p = Frame();
+  EXPECT_TRUE(Near(p.At(kWidth / 2, kHeight / 2), 0, 0, 0));
+}
+
+TEST_F(DrawTest, OutlineRimsTheShapeAndGoesWhenSwitchedOff) {
+  MakeCamera();
+  MeshRenderer* cube = MakeCube({0, 0, 3}, Color::red());
+  auto* outline = cube->gameObject().AddComponent<Outline>();
+  outline->color = Color::yellow();
+  outline->width = 4;
+  // The cube's front face ends 41.6 pixels right of the centre at this size;
+  // its corners push the rim out diagonally, so beside the edge's middle it
+  // is about width / sqrt(2) wide.
+  int rim = kWidth / 2 + 43, beyond = kWidth / 2 + 50;
+  Picture on = Frame();
+  EXPECT_TRUE(Near(on.At(rim, kHeight / 2), 255, 235, 4)) << "yellow rim beside the cube";
+  EXPECT_TRUE(Near(on.At(beyond, kHeight / 2), 0, 0, 0));
+  EXPECT_TRUE(Near(on.At(kWidth / 2, kHeight / 2), 255, 0, 0)) << "the rim leaves the shape alone";
+  outline->enabled(false);
+  Picture off = Frame();
+  EXPECT_TRUE(Near(off.At(rim, kHeight / 2), 0, 0, 0));
+}
+
+TEST_F(DrawTest, CameraWithATargetTextureDrawsIntoThePictureTheInterfaceShows) {
+  Camera* screen = MakeCamera();
+  screen->gameObject().SetActive(false);
+  GameObject* mapObject = Make("MapCamera");
+  auto* map = mapObject->AddComponent<Camera>();
+  map->clearFlags = CameraClearFlags::SolidColor;
+  map->backgroundColor = Color::blue();
+  map->targetTexture = std::make_shared<Texture>();
+  map->targetTexture->width = map->targetTexture->height = 64;
+  MakeCube({0, 0, 3}, Color::green());
+
+  RenderService& rs = world.GetService<RenderService>();
+  rs.device(nullptr);  // draw by hand, with the picture laid over the screen
+  Step();
+  RenderFrame frame = rs.BuildFrame(kWidth, kHeight);
+  frame.ui.SetTexture(map->targetTexture);
+  frame.ui.AddRect({0, 0, kWidth, kHeight}, {0, 0, 1, 1}, Color32{255, 255, 255, 255});
+  device->Render(frame);
+  Picture p = Read();
+  EXPECT_NE(map->targetTexture->renderTarget, 0u);
+  EXPECT_TRUE(Near(p.At(kWidth / 2, kHeight / 2), 0, 255, 0));
+  EXPECT_TRUE(Near(p.At(3, 3), 0, 0, 255)) << "the map camera's own background";
+}
+
+TEST_F(DrawTest, TextPixelsFallInsideTheLabelRectangle) {
+  const FontAtlas& font = FontAtlas::Shared();
+  Rect label{40, 90, 240, 60};
+  TextStyle style;
+  style.size = 30;
+  style.horizontal = HorizontalAlign::Center;
+  style.vertical = VerticalAlign::Middle;
+  TextLayout text = LayoutText(font, "Ёлка ñandú", label, style);
+  RenderFrame frame;
+  frame.width = kWidth;
+  frame.height = kHeight;
+  frame.ui.SetTexture(font.texture());
+  for (const PlacedGlyph& g : text.glyphs) frame.ui.AddRect(g.rect, g.uv, Color32{255, 255, 255, 255});
+  device->Render(frame);
+  Picture p = Read();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      bool lit = p.At(x, y)[0] > 60;
+      if (label.Contains({x + 0.5f, y + 0.5f}))
+        inside += lit;
+      else
+        outside += lit;
+    }
+  EXPECT_GT(inside, 400) << "ten glyphs at 30 pixels cover a good part of the label";
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GpuTest, StreetSceneScreenshotIsNotBlank) {
+  Application::dataPath(HUSHTOWN_BINARY_DIR "/data");
+  ASSERT_TRUE(SceneManager::LoadScene("RenderStreet")) << SceneManager::lastError();
+  Picture p = Frame();
+  std::set<std::uint32_t> colours;
+  for (size_t i = 0; i < p.rgba.size(); i += 4)
+    colours.insert(p.rgba[i] << 16 | p.rgba[i + 1] << 8 | p.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 200u) << "sky, road, buildings and their shading";
+
+  // And the file a screenshot run writes reads back as the same picture.
+  std::filesystem::path file = dataDir / "street.png";
+  std::string error;
+  ASSERT_TRUE(WritePng(file, p.width, p.height, p.rgba, error)) << error;
+  std::shared_ptr<Sprite> back = LoadSpriteFile(file, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->texture->width, kWidth);
+  EXPECT_EQ(back->texture->height, kHeight);
+  EXPECT_EQ(back->texture->pixels, p.rgba);
+}
+
+}  // namespace
+}  // namespace render_test
