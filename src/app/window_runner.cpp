@@ -13,6 +13,7 @@
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_service.h"
+#include "engine/render/virtual_display.h"
 #include "engine/render/window.h"
 
 namespace app {
@@ -68,6 +69,11 @@ int RunWindowed(const WindowOptions& o) {
   if (std::string error = PrepareApplication(o.run); !error.empty())
     std::fprintf(stderr, "hushtown: %s\n", error.c_str());
   bool shooting = !o.screenshot.empty();
+  // A screenshot needs no screen: without one, draw on a private Xvfb.
+  if (shooting && !DisplayAvailable()) {
+    std::string error;
+    if (!engine::VirtualDisplay::Ensure(error)) return Fail(3, "no display and " + error);
+  }
 
   engine::WindowSettings ws;
   ws.width = o.width;

@@ -9,9 +9,9 @@
 #include "engine/core/application.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_service.h"
+#include "engine/render/virtual_display.h"
 #include "engine/render/window.h"
 #include "support/world_fixture.h"
-#include "xvfb_display.h"
 
 namespace render_test {
 
@@ -32,9 +32,9 @@ class GpuTest : public testing_support::WorldTest {
   static constexpr int kWidth = 320, kHeight = 240;
 
   void SetUp() override {
-    if (!XvfbInstalled()) GTEST_SKIP() << "no Xvfb on this machine";
+    if (!engine::VirtualDisplay::Available()) GTEST_SKIP() << "no Xvfb on this machine";
     std::string error;
-    ASSERT_TRUE(EnsureXvfb(error)) << error;
+    ASSERT_TRUE(engine::VirtualDisplay::Ensure(error)) << error;
     engine::WindowSettings ws;
     ws.hidden = true;
     ws.width = kWidth;

@@ -124,7 +124,8 @@ TEST_F(DrawTest, TextPixelsFallInsideTheLabelRectangle) {
   frame.width = kWidth;
   frame.height = kHeight;
   frame.ui.SetTexture(font.texture());
-  for (const PlacedGlyph& g : text.glyphs) frame.ui.AddRect(g.rect, g.uv, Color32{255, 255, 255, 255});
+  for (const PlacedGlyph& g : text.glyphs)
+    frame.ui.AddRect(g.rect, g.uv, Color32{255, 255, 255, 255});
   device->Render(frame);
   Picture p = Read();
   int inside = 0, outside = 0;

@@ -82,7 +82,8 @@ TEST_F(RenderFrameTest, ShapesOfOneMeshAndLookShareABatch) {
   EXPECT_EQ(pass.opaque[2].models.size(), 2u);
   bool fiveRed = false;
   for (const DrawBatch& b : pass.opaque)
-    fiveRed |= b.mesh == PrimitiveType::Cube && b.material.color == Color::red() && b.models.size() == 5;
+    fiveRed |=
+        b.mesh == PrimitiveType::Cube && b.material.color == Color::red() && b.models.size() == 5;
   EXPECT_TRUE(fiveRed);
 }
 

@@ -23,7 +23,8 @@ class RenderSceneDataTest : public testing_support::WorldTest {
  protected:
   RenderSceneDataTest() : folder(testing_support::FreshTempDir("render-data")) {
     std::filesystem::create_directories(folder / "materials");
-    std::ofstream(folder / "materials" / "brick.json") << R"({"color": "#B04030", "emission": [0.1, 0, 0]})";
+    std::ofstream(folder / "materials" / "brick.json")
+        << R"({"color": "#B04030", "emission": [0.1, 0, 0]})";
     std::ofstream(folder / "materials" / "broken.json") << R"({"colour": "#B04030"})";
     oldData = Application::dataPath();
     Application::dataPath(folder);
@@ -91,7 +92,8 @@ TEST_F(RenderSceneDataTest, BadRenderDataNamesTheObjectAndField) {
     const char* objects;
     const char* mentions;
   } cases[] = {
-      {R"([{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "Teapot"}]}])", "MeshRenderer.mesh"},
+      {R"([{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "Teapot"}]}])",
+       "MeshRenderer.mesh"},
       {R"([{"name": "B", "components": [{"type": "MeshRenderer", "material": "materials/none.json"}]}])",
        "materials/none.json"},
       {R"([{"name": "C", "components": [{"type": "MeshRenderer", "material": "materials/broken.json"}]}])",
@@ -99,7 +101,8 @@ TEST_F(RenderSceneDataTest, BadRenderDataNamesTheObjectAndField) {
       {R"([{"name": "D", "components": [{"type": "MeshRenderer", "material": {"colour": "#FFFFFF"}}]}])",
        "colour"},
       {R"([{"name": "E", "components": [{"type": "MeshRenderer", "material": 3}]}])", "material"},
-      {R"([{"name": "F", "components": [{"type": "Camera", "clearFlags": "Sky"}]}])", "Camera.clearFlags"},
+      {R"([{"name": "F", "components": [{"type": "Camera", "clearFlags": "Sky"}]}])",
+       "Camera.clearFlags"},
   };
   for (const Case& c : cases) {
     std::string error = BuildError(c.objects);

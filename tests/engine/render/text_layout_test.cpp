@@ -31,7 +31,8 @@ TEST(TextLayout, LongLinesWrapAtSpacesInsideTheBox) {
   }
   TextStyle noWrap = style;
   noWrap.wrap = false;
-  EXPECT_EQ(LayoutText(font, "the quick brown fox jumps over the lazy dog", box, noWrap).lineCount, 1);
+  EXPECT_EQ(LayoutText(font, "the quick brown fox jumps over the lazy dog", box, noWrap).lineCount,
+            1);
   EXPECT_EQ(LayoutText(font, "one\ntwo\n\nfour", box, style).lineCount, 4);
 }
 
@@ -80,7 +81,9 @@ TEST(TextLayout, AlignmentPlacesTheBlock) {
 TEST(TextLayout, Utf8Decoding) {
   EXPECT_EQ(DecodeUtf8("aЖ€😀"), (std::vector<char32_t>{U'a', U'Ж', U'€', U'😀'}));
   // Broken, truncated, overlong and surrogate sequences each give one U+FFFD per bad byte.
-  EXPECT_EQ(DecodeUtf8("\xFF" "a"), (std::vector<char32_t>{0xFFFD, U'a'}));
+  EXPECT_EQ(DecodeUtf8("\xFF"
+                       "a"),
+            (std::vector<char32_t>{0xFFFD, U'a'}));
   EXPECT_EQ(DecodeUtf8("\xD0"), (std::vector<char32_t>{0xFFFD}));
   EXPECT_EQ(DecodeUtf8("\xC0\xAF"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
   EXPECT_EQ(DecodeUtf8("\xED\xA0\x80").front(), char32_t{0xFFFD});

@@ -1,13 +1,13 @@
-#include "xvfb_display.h"
+#include "engine/render/virtual_display.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
-namespace render_test {
+namespace engine {
 namespace {
 
 const char* const kXvfb[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
@@ -36,9 +36,11 @@ std::string XvfbPath() {
 
 }  // namespace
 
-bool XvfbInstalled() { return !XvfbPath().empty(); }
+bool VirtualDisplay::Available() {
+  return !XvfbPath().empty();
+}
 
-bool EnsureXvfb(std::string& error) {
+bool VirtualDisplay::Ensure(std::string& error) {
   Server& s = TheServer();
   if (!s.display.empty()) return true;
   std::string xvfb = XvfbPath();
@@ -56,6 +58,7 @@ bool EnsureXvfb(std::string& error) {
     // Xvfb picks a free display number and writes it to the pipe, so test
     // processes running side by side never collide.
     close(fds[0]);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive the process it serves
     std::string fd = std::to_string(fds[1]);
     execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
@@ -86,4 +89,4 @@ bool EnsureXvfb(std::string& error) {
   return true;
 }
 
-}  // namespace render_test
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_service.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/virtual_display.h"
+#include "engine/render/window.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// A town block of `count` shapes of every kind in sixteen looks, spread over
+// the view and beyond it (a fifth lies behind the camera and is culled).
+void BuildTown(int count) {
+  GameObject* cam = GameObject::Create("Camera");
+  cam->transform().position({0, 1.7f, -5});
+  cam->transform().eulerAngles({8, 0, 0});
+  cam->AddComponent<Camera>();
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform().eulerAngles({50, -30, 0});
+  sun->AddComponent<Light>();
+  GameObject* env = GameObject::Create("Environment");
+  env->AddComponent<RenderSettings>()->fog = true;
+  const PrimitiveType meshes[] = {
+      PrimitiveType::Cube,     PrimitiveType::Cube, PrimitiveType::Cube,    PrimitiveType::Sphere,
+      PrimitiveType::Cylinder, PrimitiveType::Cone, PrimitiveType::Capsule, PrimitiveType::Quad};
+  std::shared_ptr<Material> looks[16];
+  for (int i = 0; i < 16; ++i) {
+    looks[i] = std::make_shared<Material>();
+    looks[i]->color = Color{0.3f + 0.04f * i, 0.8f - 0.03f * i, 0.5f, 1};
+  }
+  for (int i = 0; i < count; ++i) {
+    GameObject* go = GameObject::Create("Shape");
+    float x = static_cast<float>(i % 40) * 2.0f - 40;
+    float z = static_cast<float>(i / 40) * 2.5f - 20;
+    go->transform().position({x, static_cast<float>(i % 3), z});
+    go->transform().localScale({1.2f, 1 + static_cast<float>(i % 5), 1.2f});
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = meshes[i % 8];
+    r->sharedMaterial = looks[i % 16];
+  }
+}
+
+// Sixty interface elements over the whole screen: thirty panels, each with a
+// label of text.
+UiMesh Interface() {
+  const FontAtlas& font = FontAtlas::Shared();
+  UiMesh ui;
+  ui.SetTexture(font.texture());
+  TextStyle style;
+  style.size = 22;
+  style.horizontal = HorizontalAlign::Center;
+  style.vertical = VerticalAlign::Middle;
+  for (int i = 0; i < 30; ++i) {
+    Rect r{static_cast<float>(i % 6) * 210 + 10, static_cast<float>(i / 6) * 140 + 10, 200, 120};
+    ui.AddRect(r, font.whiteUv(), Color32{20, 30, 40, 140});
+    TextLayout t = LayoutText(font, "Кнопка " + std::to_string(i) + " — botón", r, style);
+    for (const PlacedGlyph& g : t.glyphs) ui.AddRect(g.rect, g.uv, Color32{255, 255, 255, 255});
+  }
+  return ui;
+}
+
+}  // namespace
+
+// One whole frame at 1280 x 720 on Mesa's software renderer: culling and
+// batching, 2,000 shapes, 60 interface elements, waiting for the GPU to finish.
+static void BM_Render_Frame2000ShapesAnd60UiElements(benchmark::State& state) {
+  std::string error;
+  if (!VirtualDisplay::Ensure(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  WindowSettings ws;
+  ws.hidden = true;
+  ws.width = kWidth;
+  ws.height = kHeight;
+  std::unique_ptr<Window> window = Window::Open(ws, error);
+  std::unique_ptr<GlDevice> device = window ? GlDevice::Create(error) : nullptr;
+  if (!device) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  device->DrawOffscreen(kWidth, kHeight);
+  WorldOptions o;
+  o.clock = std::make_unique<FixedStepClock>(1.0 / 60.0);
+  {
+    World world(std::move(o));
+    Screen::SetSize(kWidth, kHeight);
+    BuildTown(static_cast<int>(state.range(0)));
+    world.Step();
+    UiMesh ui = Interface();
+    RenderService& rs = world.GetService<RenderService>();
+    for (auto _ : state) {
+      RenderFrame frame = rs.BuildFrame(kWidth, kHeight);
+      frame.ui.Append(ui);
+      device->Render(frame);
+      device->Finish();
+    }
+    state.counters["shapes"] = rs.lastStats().shapes;
+    state.counters["draw_calls"] = device->lastDrawCalls();
+  }
+  device.reset();
+}
+BENCHMARK(BM_Render_Frame2000ShapesAnd60UiElements)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
