@@ -25,14 +25,14 @@ void LocalizationForTextEditor::Start() {
 
 void LocalizationForTextEditor::BindLabel() {
   if (_text) return;
-  if (LabelText* label = gameObject().GetComponent<LabelText>()) _text = label;
+  if (engine::Text* label = gameObject().GetComponent<engine::Text>()) _text = label;
 }
 
 void LocalizationForTextEditor::ShowText(const std::string& text) {
   // The scene's changer may switch the language before this element's own Start, so
   // the label is bound on first use as well.
   BindLabel();
-  if (LabelText* label = _text.get()) label->text = text;
+  if (engine::Text* label = _text.get()) label->text = text;
 }
 
 void LocalizationForTextEditor::ChangeLanguage() {

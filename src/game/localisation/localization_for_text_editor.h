@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/localisation/label_text.h"
+#include "engine/ui/text.h"
 #include "game/localisation/text_records.h"
 
 namespace game {
@@ -14,7 +14,7 @@ namespace game {
 // when it wakes, matched by `uID`.
 class LocalizationForTextEditor : public engine::Component {
  public:
-  engine::Ref<LabelText> _text;       // the label written into; the one on this object by default
+  engine::Ref<engine::Text> _text;    // the label written into; the one on this object by default
   std::string uID;                    // the label's id in the texts table, unique per scene
   LocalizationForText localizations;  // the label's texts; shared with the scene's changer
 

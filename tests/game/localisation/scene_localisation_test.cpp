@@ -9,9 +9,9 @@
 
 #include "engine/core/application.h"
 #include "engine/data/scene_manager.h"
+#include "engine/ui/text.h"
 #include "game/framework/global_settings.h"
 #include "game/localisation/hints_table_xml.h"
-#include "game/localisation/label_text.h"
 #include "game/localisation/localization_for_text_editor.h"
 #include "game/localisation/pop_up_massages.h"
 #include "game/localisation/pop_up_massages_menu.h"
@@ -49,11 +49,11 @@ PopUp Hint(const std::string& name, const std::string& en, const std::string& ru
 const char* kGameScene = R"({"objects": [
   {"name": "Hints", "components": [{"type": "PopUpMassages", "popUps": [
       {"name": "Closed", "showLimit": 2, "interval": 4}]}]},
-  {"name": "Title", "components": [{"type": "LabelText", "text": "scene title"},
+  {"name": "Title", "components": [{"type": "Text", "text": "scene title"},
       {"type": "LocalizationForTextEditor", "uID": "pause.title"}]},
-  {"name": "Resume", "components": [{"type": "LabelText"},
+  {"name": "Resume", "components": [{"type": "Text"},
       {"type": "LocalizationForTextEditor", "uID": "pause.continue"}]},
-  {"name": "Slot", "components": [{"type": "LabelText"},
+  {"name": "Slot", "components": [{"type": "Text"},
       {"type": "LocalizationForTextEditor", "uID": "help.hintButton"}]},
   {"name": "Changer", "components": [{"type": "TextLanguageChanger",
       "localizations": ["Title", "Resume"]}]}
@@ -96,7 +96,7 @@ class SceneLocalisation : public testing_support::WorldTest {
   }
   static std::string Shown(const char* object) {
     GameObject* go = GameObject::Find(object);
-    return go ? go->GetComponent<LabelText>()->text : "<no " + std::string(object) + ">";
+    return go ? go->GetComponent<engine::Text>()->text : "<no " + std::string(object) + ">";
   }
   static std::string HintText(const char* name) {
     PopUp* hint =
@@ -202,7 +202,7 @@ TEST_F(SceneLocalisation, ASecondMenuTableRemovesItsObject) {
   Write("scenes/MainMenu.json", R"({"objects": [
     {"name": "First", "components": [{"type": "PopUpMassagesMenu"}]},
     {"name": "Second", "components": [{"type": "PopUpMassagesMenu",
-        "popUps": [{"name": "Other"}]}, {"type": "LabelText"}]}]})");
+        "popUps": [{"name": "Other"}]}, {"type": "Text"}]}]})");
   Load("MainMenu");
   EXPECT_EQ(PopUpMassagesMenu::Instance()->gameObject().name(), "First");
   EXPECT_EQ(GameObject::Find("Second"), nullptr);
@@ -216,9 +216,9 @@ TEST_F(SceneLocalisation, MissingTablesLeaveTheSceneDataTextsAndAreLoggedOnce) {
     {"name": "Hints", "components": [{"type": "PopUpMassages", "popUps": [{"name": "Closed",
         "displayedTexts": [{"language": "en", "text": "Shut"}, {"language": "ru", "text": "Закрыто"},
                            {"language": "es", "text": "Cerrado"}]}]}]},
-    {"name": "A", "components": [{"type": "LabelText"}, {"type": "LocalizationForTextEditor",
+    {"name": "A", "components": [{"type": "Text"}, {"type": "LocalizationForTextEditor",
         "uID": "a", "localizations": {"languages": [{"language": "en", "text": "From scene"}]}}]},
-    {"name": "B", "components": [{"type": "LabelText"}, {"type": "LocalizationForTextEditor",
+    {"name": "B", "components": [{"type": "Text"}, {"type": "LocalizationForTextEditor",
         "uID": "b"}]},
     {"name": "Changer", "components": [{"type": "TextLanguageChanger", "localizations": ["A", "B"]}]}
   ]})");
