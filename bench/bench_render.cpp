@@ -7,15 +7,17 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/font_atlas.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_service.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/text_layout.h"
 #include "engine/render/virtual_display.h"
 #include "engine/render/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 using namespace engine;
 
@@ -57,21 +59,27 @@ void BuildTown(int count) {
 
 // Sixty interface elements over the whole screen: thirty panels, each with a
 // label of text.
-UiMesh Interface() {
-  const FontAtlas& font = FontAtlas::Shared();
-  UiMesh ui;
-  ui.SetTexture(font.texture());
-  TextStyle style;
-  style.size = 22;
-  style.horizontal = HorizontalAlign::Center;
-  style.vertical = VerticalAlign::Middle;
+void BuildInterface() {
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  canvasObject->AddComponent<Canvas>()->scaleMode = CanvasScaleMode::ConstantPixelSize;
   for (int i = 0; i < 30; ++i) {
-    Rect r{static_cast<float>(i % 6) * 210 + 10, static_cast<float>(i / 6) * 140 + 10, 200, 120};
-    ui.AddRect(r, font.whiteUv(), Color32{20, 30, 40, 140});
-    TextLayout t = LayoutText(font, "Кнопка " + std::to_string(i) + " — botón", r, style);
-    for (const PlacedGlyph& g : t.glyphs) ui.AddRect(g.rect, g.uv, Color32{255, 255, 255, 255});
+    GameObject* panel = GameObject::Create("Panel", &canvasObject->transform());
+    RectTransform& rt = RectTransformOf(*panel);
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {static_cast<float>(i % 6) * 210 + 10,
+                           static_cast<float>(i / 6) * 140 + 10};
+    rt.sizeDelta = {200, 120};
+    panel->AddComponent<Image>()->color = Color{0.1f, 0.15f, 0.2f, 0.55f};
+    GameObject* label = GameObject::Create("Label", &panel->transform());
+    RectTransform& lt = RectTransformOf(*label);
+    lt.anchorMin = {0, 0};
+    lt.anchorMax = {1, 1};
+    lt.sizeDelta = {0, 0};
+    auto* text = label->AddComponent<Text>();
+    text->text = "Кнопка " + std::to_string(i) + " — botón";
+    text->fontSize = 22;
+    text->alignment = TextAnchor::MiddleCenter;
   }
-  return ui;
 }
 
 }  // namespace
@@ -102,16 +110,15 @@ static void BM_Render_Frame2000ShapesAnd60UiElements(benchmark::State& state) {
     Screen::SetSize(kWidth, kHeight);
     BuildTown(static_cast<int>(state.range(0)));
     world.Step();
-    UiMesh ui = Interface();
+    BuildInterface();
     RenderService& rs = world.GetService<RenderService>();
     for (auto _ : state) {
-      RenderFrame frame = rs.BuildFrame(kWidth, kHeight);
-      frame.ui.Append(ui);
-      device->Render(frame);
+      device->Render(rs.BuildFrame(kWidth, kHeight));
       device->Finish();
     }
     state.counters["shapes"] = rs.lastStats().shapes;
     state.counters["draw_calls"] = device->lastDrawCalls();
+    state.counters["ui_triangles"] = rs.lastStats().uiTriangles;
   }
   device.reset();
 }

@@ -4,13 +4,15 @@
 #include "engine/core/game_object.h"
 #include "engine/data/scene_manager.h"
 #include "engine/render/camera.h"
-#include "engine/render/font_atlas.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/outline.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/text_layout.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
 #include "engine/ui/texture.h"
 #include "gpu_fixture.h"
 
@@ -113,21 +115,21 @@ TEST_F(DrawTest, CameraWithATargetTextureDrawsIntoThePictureTheInterfaceShows) {
 }
 
 TEST_F(DrawTest, TextPixelsFallInsideTheLabelRectangle) {
-  const FontAtlas& font = FontAtlas::Shared();
+  GameObject* canvasObject = Make("Canvas");
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+  GameObject* labelObject = Make("Label", canvasObject);
+  RectTransform& rt = RectTransformOf(*labelObject);
+  rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+  rt.anchoredPosition = {40, 90};
+  rt.sizeDelta = {240, 60};
+  auto* text = labelObject->AddComponent<Text>();
+  text->text = "Ёлка ñandú";
+  text->fontSize = 30;
+  text->alignment = TextAnchor::MiddleCenter;
   Rect label{40, 90, 240, 60};
-  TextStyle style;
-  style.size = 30;
-  style.horizontal = HorizontalAlign::Center;
-  style.vertical = VerticalAlign::Middle;
-  TextLayout text = LayoutText(font, "Ёлка ñandú", label, style);
-  RenderFrame frame;
-  frame.width = kWidth;
-  frame.height = kHeight;
-  frame.ui.SetTexture(font.texture());
-  for (const PlacedGlyph& g : text.glyphs)
-    frame.ui.AddRect(g.rect, g.uv, Color32{255, 255, 255, 255});
-  device->Render(frame);
-  Picture p = Read();
+
+  Picture p = Frame();
   int inside = 0, outside = 0;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
@@ -139,6 +141,35 @@ TEST_F(DrawTest, TextPixelsFallInsideTheLabelRectangle) {
     }
   EXPECT_GT(inside, 400) << "ten glyphs at 30 pixels cover a good part of the label";
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(DrawTest, InterfaceDrawsOverTheWorldInHierarchyOrder) {
+  MakeCamera();
+  MakeCube({0, 0, 3}, Color::red());
+  GameObject* canvasObject = Make("Canvas");
+  canvasObject->AddComponent<Canvas>()->scaleMode = CanvasScaleMode::ConstantPixelSize;
+  auto panel = [&](const char* name, Vector2 at, Color c) {
+    GameObject* go = Make(name, canvasObject);
+    RectTransform& rt = RectTransformOf(*go);
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = at;
+    rt.sizeDelta = {60, 60};
+    go->AddComponent<Image>()->color = c;
+    return go;
+  };
+  panel("Under", {130, 90}, Color::green());
+  panel("Over", {160, 90}, Color::blue());
+  GameObject* bar = panel("Bar", {10, 10}, Color::white());
+  auto* fill = bar->GetComponent<Image>();
+  fill->type = ImageType::Filled;
+  fill->fillMethod = FillMethod::Horizontal;
+  fill->fillAmount(0.5f);
+  Picture p = Frame();
+  EXPECT_TRUE(Near(p.At(140, 120), 0, 255, 0)) << "the first panel over the cube";
+  EXPECT_TRUE(Near(p.At(175, 120), 0, 0, 255)) << "the later sibling on top";
+  EXPECT_TRUE(Near(p.At(150, 156), 255, 0, 0)) << "the world above them";
+  EXPECT_TRUE(Near(p.At(20, 40), 255, 255, 255)) << "the filled half of the bar";
+  EXPECT_TRUE(Near(p.At(60, 40), 0, 0, 0)) << "the empty half";
 }
 
 TEST_F(GpuTest, StreetSceneScreenshotIsNotBlank) {
