@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_service.h"
 
@@ -45,14 +46,20 @@ void InputService::OnActionPressed(int index, const ActionBinding& action) {
   if (presses_.size() <= static_cast<size_t>(index)) presses_.resize(index + 1);
   VirtualPress& p = presses_[index];
   if (p.down) return;
+  // The first listed button that is shown and not covered by anything that
+  // would take a tap at its centre: a closed panel's button (scaled to
+  // nothing) or one under an open panel is passed over for the next.
   for (const std::string& name : action.buttons) {
-    GameObject* button = ui_.FindElement(name);
-    if (!button) continue;  // not shown: try the next one
-    ElementGeometry g = RectTransformOf(*button).geometry();
-    p.position = g.toScreen.Apply(g.rect.center());
-    p.down = true;
-    ui_.eventSystem().OnPointer({PointerPhase::Down, VirtualPointerId(index), p.position});
-    return;
+    for (GameObject* button : ui_.FindElements(name)) {
+      ElementGeometry g = RectTransformOf(*button).geometry();
+      Vector2 centre = g.toScreen.Apply(g.rect.center());
+      Graphic* top = ui_.Raycast(centre);
+      if (!top || !top->transform().IsChildOf(button->transform())) continue;
+      p.position = centre;
+      p.down = true;
+      ui_.eventSystem().OnPointer({PointerPhase::Down, VirtualPointerId(index), p.position});
+      return;
+    }
   }
 }
 

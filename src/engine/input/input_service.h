@@ -15,9 +15,14 @@ class UiService;
 // it runs the queued device events: fingers and the mouse go to the
 // interface's event system, keys and pads to the axes and the actions. A
 // bound action presses its interface button through a virtual pointer at the
-// button's centre, so a key is exactly a tap: a blocker over the button
-// swallows it, a non-interactable button ignores it, and the game hears it
-// only through the button's own events.
+// button's centre, so a key is exactly a tap: a non-interactable button
+// ignores it, and the game hears it only through the button's own events.
+// Of the action's buttons the first one shown and uncovered at its centre
+// takes the press (Pause: the HUD's pause button, or the open panel's
+// Continue); when every one is covered, by the input blocker say, the key
+// does nothing, as a tap there would reach none of them.
+//
+// The window hands its events over with Input::PushEvent.
 //
 // The bindings come from data/input.json; a missing or broken file is logged
 // once and the built-in axis keys are used without actions.

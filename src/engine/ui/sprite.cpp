@@ -17,7 +17,6 @@
 #pragma GCC diagnostic ignored "-Wshadow"
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
 #pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wuseless-cast"
 // Kept private to this file so another area may use stb_image too.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

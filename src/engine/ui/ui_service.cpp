@@ -6,7 +6,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/find_element.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
@@ -16,7 +15,7 @@
 
 namespace engine {
 
-UiService::UiService(World& world) : world_(world), events_(std::make_unique<EventSystem>(*this)) {}
+UiService::UiService(World&) : events_(std::make_unique<EventSystem>(*this)) {}
 UiService::~UiService() = default;
 
 void UiService::AddCanvas(Canvas* canvas) {
@@ -124,16 +123,37 @@ std::vector<CanvasDrawList> UiService::BuildDrawLists() const {
   return lists;
 }
 
-GameObject* UiService::FindElement(std::string_view nameOrPath) const {
+namespace {
+
+void CollectNamed(Transform& t, std::string_view name, std::vector<GameObject*>& out) {
+  for (int i = 0; i < t.childCount(); ++i) {
+    GameObject& c = t.GetChild(i)->gameObject();
+    if (!c.activeInHierarchy()) continue;
+    if (c.name() == name) out.push_back(&c);
+    CollectNamed(c.transform(), name, out);
+  }
+}
+
+}  // namespace
+
+std::vector<GameObject*> UiService::FindElements(std::string_view nameOrPath) const {
+  std::vector<GameObject*> out;
   auto cs = canvases();
   for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
     Transform& root = (*it)->transform();
-    Transform* found = nameOrPath.find('/') != std::string_view::npos
-                           ? root.Find(nameOrPath)
-                           : FindChildByName(root, nameOrPath, /*includeInactive=*/false);
-    if (found && found->gameObject().activeInHierarchy()) return &found->gameObject();
+    if (nameOrPath.find('/') == std::string_view::npos) {
+      CollectNamed(root, nameOrPath, out);
+    } else if (Transform* found = root.Find(nameOrPath);
+               found && found->gameObject().activeInHierarchy()) {
+      out.push_back(&found->gameObject());
+    }
   }
-  return nullptr;
+  return out;
+}
+
+GameObject* UiService::FindElement(std::string_view nameOrPath) const {
+  auto all = FindElements(nameOrPath);
+  return all.empty() ? nullptr : all.front();
 }
 
 void UiService::OnSceneUnloaded() {

@@ -42,14 +42,15 @@ class UiService : public Service {
   // Per canvas, bottom canvas first, the visible elements in drawing order.
   std::vector<CanvasDrawList> BuildDrawLists() const;
 
-  // The first active element named `nameOrPath` ("JumpBtn", or a path below a
-  // canvas such as "Mask/JumpBtn") on any canvas, topmost canvas first.
+  // Active elements named `nameOrPath` ("JumpBtn", or a path below a canvas
+  // such as "Mask/JumpBtn"), topmost canvas first, then depth first.
+  std::vector<GameObject*> FindElements(std::string_view nameOrPath) const;
+  // The first of them, or none.
   GameObject* FindElement(std::string_view nameOrPath) const;
 
   void OnSceneUnloaded() override;
 
  private:
-  World& world_;
   std::vector<Ref<Canvas>> canvases_;
   std::unique_ptr<EventSystem> events_;
 };

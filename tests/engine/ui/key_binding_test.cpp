@@ -85,6 +85,20 @@ TEST_F(KeyBindings, WhatStopsATapStopsTheKey) {
   EXPECT_EQ(KeyEvents(Key::Space), Events{});
 }
 
+TEST_F(KeyBindings, PauseReachesWhicheverOfItsButtonsIsUncovered) {
+  ButtonAt("StaminaBtn", mask, 50, 900);
+  // The pause panel lies over the HUD, scaled to nothing while closed; its
+  // Continue button sits where the HUD's pause button is.
+  GameObject* panel = Element("PausePanel", canvas, 0, 0, 1920, 1080);
+  panel->AddComponent<Image>();
+  ButtonAt("Continue", Element("Frame", panel, 0, 0, 1920, 1080), 50, 900);
+  panel->transform().localScale({0, 0, 1});
+  EXPECT_EQ(KeyEvents(Key::Escape),
+            (Events{"StaminaBtn down", "StaminaBtn up", "StaminaBtn click"}));
+  panel->transform().localScale({1, 1, 1});
+  EXPECT_EQ(KeyEvents(Key::Escape), (Events{"Continue down", "Continue up", "Continue click"}));
+}
+
 TEST_F(KeyBindings, AScriptedPlayerPressesActionsLikeKeys) {
   Input::PressAction("Jump");
   Step();
