@@ -415,7 +415,7 @@ void PhysicsService::Add(Collider& c) {
   r.serial = s.nextSerial++;
   PhysicsAccess::Record(c) = index;
   PhysicsAccess::Service(c) = this;
-  AttachCollider(s, index);
+  s.pendingColliders.push_back(index);
 }
 
 void PhysicsService::Remove(Collider& c) {
@@ -423,6 +423,7 @@ void PhysicsService::Remove(Collider& c) {
   const int index = PhysicsAccess::Record(c);
   if (index < 0 || index >= static_cast<int>(s.colliders.size()) || !s.colliders[index].alive)
     return;
+  std::erase(s.pendingColliders, index);
   DetachCollider(s, index);
   s.colliders[index] = ColliderRecord{};
   s.freeColliders.push_back(index);
@@ -450,7 +451,7 @@ void PhysicsService::Add(Rigidbody& rb) {
   // Colliders below now move with this body (unless a nearer body holds them).
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
     const int r = PhysicsAccess::Record(*c);
-    if (r >= 0) Reattach(s, r);
+    if (r >= 0 && s.colliders[r].placement != Placement::None) Reattach(s, r);
   }
   RebuildBody(s, index);
 }
@@ -485,7 +486,9 @@ Rigidbody* PhysicsService::AttachedBody(const Collider& c) const {
   const int index = PhysicsAccess::Record(c);
   if (index < 0) return nullptr;
   const ColliderRecord& r = state_->colliders[index];
-  return r.body >= 0 ? state_->bodies[r.body].rb : nullptr;
+  // Not joined yet: the body it will join.
+  const int body = r.placement == Placement::None ? FindBody(c) : r.body;
+  return body >= 0 ? state_->bodies[body].rb : nullptr;
 }
 
 }  // namespace engine

@@ -33,6 +33,8 @@ class PhysicsService : public Service {
   ~PhysicsService() override;
 
   void OnFixedStep() override;
+  // Colliders enabled during the frame join by its end at the latest.
+  void OnEndFrame() override;
   void OnSceneUnloaded() override;
 
   // Brings every actor in line with its Transform and fields now.

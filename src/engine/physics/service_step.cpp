@@ -132,7 +132,15 @@ void SyncBody(State& s, int index) {
 
 }  // namespace
 
+void JoinPending(State& s) {
+  std::vector<int> pending;
+  pending.swap(s.pendingColliders);
+  for (int i : pending)
+    if (s.colliders[i].alive && s.colliders[i].placement == Placement::None) AttachCollider(s, i);
+}
+
 void SyncAll(State& s) {
+  JoinPending(s);
   for (size_t i = 0; i < s.bodies.size(); ++i)
     if (s.bodies[i].alive) SyncBody(s, static_cast<int>(i));
   std::vector<int> reattach;
@@ -194,13 +202,17 @@ void PhysicsService::SyncTransforms() {
 }
 
 void PhysicsService::SyncIfStale() {
-  if (state_->syncedFrame != state_->world.time().frameCount) SyncAll(*state_);
+  if (state_->syncedFrame != state_->world.time().frameCount)
+    SyncAll(*state_);
+  else if (!state_->pendingColliders.empty())
+    JoinPending(*state_);
 }
 
 void PhysicsService::SyncBody(Rigidbody& rb) {
   const int index = PhysicsAccess::Record(rb);
   if (index < 0) return;
   State& s = *state_;
+  if (!s.pendingColliders.empty()) JoinPending(s);
   BodyRecord& b = s.bodies[index];
   const bool wasKinematic = b.isKinematic;
   const float mass = b.mass, drag = b.drag, angularDrag = b.angularDrag;
@@ -247,6 +259,10 @@ void PhysicsService::OnFixedStep() {
   WriteBack(s);
   s.syncedFrame = s.world.time().frameCount;
   DispatchContacts(s);
+}
+
+void PhysicsService::OnEndFrame() {
+  if (!state_->pendingColliders.empty()) JoinPending(*state_);
 }
 
 void PhysicsService::OnSceneUnloaded() {

@@ -85,7 +85,9 @@ struct PhysicsService::State {
   std::vector<BodyRecord> bodies;
   std::vector<int> freeBodies;
   uint64_t nextSerial = 1;
-  bool membershipDirty = false;
+  // Colliders enabled since the last sync. They join at the next step, query
+  // or frame end, so fields set right after AddComponent are in place.
+  std::vector<int> pendingColliders;
 
   int syncedFrame = -1;
   bool steppedSinceSync = true;
@@ -126,6 +128,8 @@ void RebuildBody(State& s, int index);
 void Reattach(State& s, int index);
 void SyncController(State& s, ColliderRecord& r);
 void SyncAll(State& s);
+void JoinPending(State& s);
+void AttachCollider(State& s, int index);
 void WriteBack(State& s);
 void DispatchContacts(State& s);
 CharacterShape ControllerShape(const CharacterController& cc, Vector3 scale);
