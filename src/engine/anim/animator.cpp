@@ -165,9 +165,8 @@ void Animator::Rebind() {
 // ---- frame work ----
 
 void Animator::StepStateMachine(float gameDelta, float unscaledDelta) {
-  float dt = (updateMode == AnimatorUpdateMode::Normal ? gameDelta : unscaledDelta) *
-             std::max(0.0f, speed);
-  playback().Step(dt, step_);
+  frameDelta_ = updateMode == AnimatorUpdateMode::Normal ? gameDelta : unscaledDelta;
+  playback().Step(frameDelta_ * std::max(0.0f, speed), step_);
 }
 
 void Animator::FireEvents() {
@@ -191,9 +190,11 @@ void Animator::ApplyRootMotion() {
   Quaternion rotation = t.rotation();
   deltaPosition_ = rotation * step_.deltaPosition;
   deltaRotation_ = Quaternion::AngleAxis(step_.deltaYaw, Vector3::up());
-  if (!applyRootMotion) return;
-  if (step_.deltaPosition == Vector3::zero() && step_.deltaYaw == 0) return;
-  MoveBody(gameObject(), deltaPosition_);
+  // A controller with root motion anywhere drives the body on every frame,
+  // standing still included (a body moved by its velocity must be stopped).
+  const AnimatorController* c = playback_.controller();
+  if (!applyRootMotion || !c || !c->hasRootMotion) return;
+  MoveBody(gameObject(), deltaPosition_, frameDelta_);
   if (step_.deltaYaw != 0) t.rotation(deltaRotation_ * t.rotation());
 }
 

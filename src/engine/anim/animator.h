@@ -129,6 +129,7 @@ class Animator : public Component {
 
   AnimatorPlayback playback_;
   AnimatorStepResult step_;
+  float frameDelta_ = 0;  // the frame's duration on this animator's clock
   Vector3 deltaPosition_;
   Quaternion deltaRotation_;
   Vector3 lookAtPosition_;

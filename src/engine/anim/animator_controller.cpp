@@ -30,8 +30,10 @@ void AnimatorController::BuildIndex() {
   for (size_t i = 0; i < parameters.size(); ++i) {
     parameterIndex_.emplace(parameters[i].name, static_cast<int>(i));
   }
+  hasRootMotion = false;
   for (auto& layer : layers) {
     for (auto& state : layer.states) {
+      hasRootMotion = hasRootMotion || !state.rootMotion.empty();
       state.nameHash = AnimatorNameHash(state.name);
       state.fullPathHash = AnimatorNameHash(layer.name + "." + state.name);
     }

@@ -127,6 +127,7 @@ struct AnimatorController {
   std::string name;  // file name without folder and extension
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorLayer> layers;
+  bool hasRootMotion = false;  // some state has a root motion model (BuildIndex sets it)
 
   // -1 when absent.
   int FindParameter(std::string_view parameterName) const;

@@ -9,6 +9,10 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/data/register.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine {
 
@@ -16,7 +20,9 @@ ENGINE_REGISTER_COMPONENT(CharacterMotor, "CharacterMotor") {
   t.Field("stationaryTurnSpeed", &CharacterMotor::stationaryTurnSpeed)
       .Field("movingTurnSpeed", &CharacterMotor::movingTurnSpeed)
       .Field("moveSpeed", &CharacterMotor::moveSpeed)
-      .Field("moveSpeedMultiplier", &CharacterMotor::moveSpeedMultiplier);
+      .Field("moveSpeedMultiplier", &CharacterMotor::moveSpeedMultiplier)
+      .Field("jumpPower", &CharacterMotor::jumpPower)
+      .Field("groundCheckDistance", &CharacterMotor::groundCheckDistance);
 }
 
 Animator* CharacterMotor::BodyAnimator() {
@@ -27,8 +33,18 @@ Animator* CharacterMotor::BodyAnimator() {
   return animator_.get();
 }
 
+bool CharacterMotor::ProbeGround(float& groundY) const {
+  // From a little above the feet, so that ground risen under them is found
+  // too; the body's own colliders contain the start and are not hit.
+  Vector3 feet = transform().position();
+  float lift = std::max(groundCheckDistance, 0.01f);
+  RaycastHit hit;
+  if (!Physics::Raycast(feet + Vector3::up() * lift, Vector3::down(), hit, 2 * lift)) return false;
+  groundY = hit.point.y;
+  return true;
+}
+
 void CharacterMotor::Move(Vector3 move, bool crouch, bool jump) {
-  (void)jump;
   float dt = Time::deltaTime();
   Transform& t = transform();
 
@@ -50,7 +66,37 @@ void CharacterMotor::Move(Vector3 move, bool crouch, bool jump) {
     float speed = stationaryTurnSpeed + (movingTurnSpeed - stationaryTurnSpeed) * share;
     float step = std::clamp(angle, -speed * dt, speed * dt);
     t.rotation(Quaternion::AngleAxis(step, Vector3::up()) * t.rotation());
-    MoveBody(gameObject(), move * (moveSpeed * moveSpeedMultiplier * dt));
+  }
+  Vector3 displacement = move * (moveSpeed * moveSpeedMultiplier * dt);
+
+  float groundY = 0;
+  auto* cc = GetComponent<CharacterController>();
+  auto* rb = GetComponent<Rigidbody>();
+  if (cc && cc->enabled()) {
+    // The controller falls only as fast as the motor says: its own gravity.
+    if (cc->isGrounded() && verticalSpeed_ < 0) verticalSpeed_ = -1;
+    if (jump && cc->isGrounded() && !crouch) verticalSpeed_ = jumpPower;
+    verticalSpeed_ += Physics::gravity().y * dt;
+    displacement.y = verticalSpeed_ * dt;
+    MoveBody(gameObject(), displacement, dt);
+    grounded_ = cc->isGrounded();
+  } else if (rb && rb->enabled() && !rb->isKinematic) {
+    grounded_ = ProbeGround(groundY);
+    MoveBody(gameObject(), displacement, dt);
+    if (jump && grounded_ && !crouch) {
+      Vector3 v = rb->velocity();
+      v.y = jumpPower;
+      rb->velocity(v);
+      grounded_ = false;
+    }
+  } else {
+    MoveBody(gameObject(), displacement, dt);
+    grounded_ = ProbeGround(groundY);
+    if (grounded_) {
+      Vector3 p = t.position();
+      p.y = groundY;
+      t.position(p);
+    }
   }
 
   if (Animator* a = BodyAnimator()) {
