@@ -1,5 +1,6 @@
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,6 +44,7 @@ class GpuTest : public testing_support::WorldTest {
     ASSERT_TRUE(window) << error;
     device = engine::GlDevice::Create(error);
     ASSERT_TRUE(device) << error;
+    KeepGraphicsLibrariesLoaded();
     device->DrawOffscreen(kWidth, kHeight);
     oldWidth = engine::Screen::width();
     oldHeight = engine::Screen::height();
@@ -55,6 +57,17 @@ class GpuTest : public testing_support::WorldTest {
     device.reset();
     window.reset();
     if (oldWidth > 0) engine::Screen::SetSize(oldWidth, oldHeight);
+  }
+
+  // Mesa and the X libraries keep some memory until the process ends; if
+  // they were unloaded at exit, LeakSanitizer could no longer tell whose it
+  // is and the suppressions for them would not match. Pinning them keeps
+  // their names in its reports.
+  static void KeepGraphicsLibrariesLoaded() {
+    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libLLVM-15.so.1",
+                            "libX11.so.6", "libxcb.so.1", "libSDL2-2.0.so.0"})
+      dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }
 
   // Runs one frame and reads what it drew.
