@@ -30,7 +30,11 @@ class ByteSink {
     std::memcpy(&bits, &v, 8);
     Le(bits, 8);
   }
-  void Bytes(std::string_view bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+  void Bytes(std::string_view bytes) {
+    std::size_t at = out_.size();
+    out_.resize(at + bytes.size());
+    if (!bytes.empty()) std::memcpy(out_.data() + at, bytes.data(), bytes.size());
+  }
   // The format's string: the byte length in 7-bit groups, low group first, then the UTF-8 bytes.
   void LengthPrefixed(std::string_view text) {
     auto length = static_cast<std::uint32_t>(text.size());
@@ -44,7 +48,11 @@ class ByteSink {
 
  private:
   void Le(std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    std::uint8_t le[8];
+    for (int i = 0; i < bytes; ++i) le[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    std::size_t at = out_.size();
+    out_.resize(at + static_cast<std::size_t>(bytes));
+    std::memcpy(out_.data() + at, le, static_cast<std::size_t>(bytes));
   }
 
   std::vector<std::uint8_t>& out_;

@@ -1,5 +1,7 @@
 #include "engine/nrbf/graph.h"
 
+#include <algorithm>
+
 namespace engine::nrbf {
 
 const Value* ClassObject::Member(std::string_view name) const {
@@ -41,15 +43,22 @@ const std::string* Graph::FindLibrary(std::int32_t id) const {
 }
 
 ObjectId Graph::Add(Object object) {
-  while (index_.count(nextId_) || FindLibrary(nextId_)) ++nextId_;
-  ObjectId id = nextId_++;
-  index_.emplace(id, objects_.size());
-  objects_.emplace_back(id, std::move(object));
+  while (Position(nextId_) >= 0 || FindLibrary(nextId_)) ++nextId_;
+  ObjectId id = nextId_;
+  Insert(id, std::move(object));
   return id;
 }
 
 bool Graph::Insert(ObjectId id, Object object) {
-  if (!index_.emplace(id, objects_.size()).second) return false;
+  if (Position(id) >= 0) return false;
+  const auto position = static_cast<std::int32_t>(objects_.size());
+  if (id > 0 && id < kDenseIds) {
+    if (dense_.size() <= static_cast<std::size_t>(id))
+      dense_.resize(std::max<std::size_t>(static_cast<std::size_t>(id) + 1, dense_.size() * 2));
+    dense_[static_cast<std::size_t>(id)] = position + 1;
+  } else {
+    sparse_.emplace(id, static_cast<std::size_t>(position));
+  }
   objects_.emplace_back(id, std::move(object));
   Claim(id);
   return true;
@@ -57,17 +66,25 @@ bool Graph::Insert(ObjectId id, Object object) {
 
 void Graph::Reserve(std::size_t count) {
   objects_.reserve(objects_.size() + count);
-  index_.reserve(index_.size() + count);
+}
+
+std::ptrdiff_t Graph::Position(ObjectId id) const {
+  if (id > 0 && id < kDenseIds) {
+    auto at = static_cast<std::size_t>(id);
+    return at < dense_.size() ? static_cast<std::ptrdiff_t>(dense_[at]) - 1 : -1;
+  }
+  auto it = sparse_.find(id);
+  return it == sparse_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
 }
 
 const Object* Graph::Find(ObjectId id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &objects_[it->second].second;
+  std::ptrdiff_t at = Position(id);
+  return at < 0 ? nullptr : &objects_[static_cast<std::size_t>(at)].second;
 }
 
 Object* Graph::Find(ObjectId id) {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &objects_[it->second].second;
+  std::ptrdiff_t at = Position(id);
+  return at < 0 ? nullptr : &objects_[static_cast<std::size_t>(at)].second;
 }
 
 const Object* Graph::Resolve(const Value& value) const {

@@ -87,6 +87,8 @@ class Graph {
 
   const Object* Find(ObjectId id) const;
   Object* Find(ObjectId id);
+  // Where object `id` stands in objects(), or -1 when there is none.
+  std::ptrdiff_t Position(ObjectId id) const;
   template <class T>
   const T* FindAs(ObjectId id) const {
     const Object* o = Find(id);
@@ -110,7 +112,11 @@ class Graph {
   void Claim(std::int32_t id);
 
   std::vector<std::pair<ObjectId, Object>> objects_;
-  std::unordered_map<ObjectId, std::size_t> index_;
+  // Ids are mostly small and dense (1, 2, 3...): those are found through a plain table, the
+  // rest through the map.
+  static constexpr ObjectId kDenseIds = 1 << 16;
+  std::vector<std::int32_t> dense_;  // position + 1 by id, 0 for none
+  std::unordered_map<ObjectId, std::size_t> sparse_;
   std::vector<std::pair<std::int32_t, std::string>> libraries_;
   ObjectId root_ = 0;
   std::int32_t nextId_ = 1;  // libraries and objects share one id space, as in a stream

@@ -139,7 +139,8 @@ class StreamReader {
   ObjectId NewObjectId(const char* what) {
     ObjectId id = I32(what);
     if (id == 0) Fail(std::string(what) + " is 0");
-    if (graph_.Find(id) || reserved_.count(id))
+    if (graph_.Position(id) >= 0 ||
+        std::find(reading_.begin(), reading_.end(), id) != reading_.end())
       Fail(std::string(what) + " " + std::to_string(id) + " is used twice");
     CountObject();
     return id;
@@ -427,7 +428,7 @@ class StreamReader {
     const std::size_t count = layout->memberNames.size();
     SpendValues(static_cast<std::int64_t>(count));
     // Nested records may define objects while this one is being read; keep its id taken.
-    reserved_.emplace(id, pos_);
+    reading_.push_back(id);
     ClassObject object;
     object.values.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -440,7 +441,7 @@ class StreamReader {
       }
     }
     object.layout = std::move(layout);
-    reserved_.erase(id);
+    reading_.pop_back();
     graph_.Insert(id, std::move(object));
     return id;
   }
@@ -508,7 +509,7 @@ class StreamReader {
       // could hold one record each; the value budget above bounds the rest.
       array.elements.reserve(std::min(count, Left()));
       const bool objectTyped = array.elementType.binaryType == BinaryType::Object;
-      reserved_.emplace(id, pos_);
+      reading_.push_back(id);
       while (array.elements.size() < count) {
         ValueOrNulls v = ReadValueRecord(true, objectTyped);
         if (v.nullRun == 0) {
@@ -519,7 +520,7 @@ class StreamReader {
           Fail("a null run of " + std::to_string(v.nullRun) + " passes the array's end");
         array.elements.resize(array.elements.size() + static_cast<std::size_t>(v.nullRun));
       }
-      reserved_.erase(id);
+      reading_.pop_back();
     }
     graph_.Insert(id, std::move(array));
     return id;
@@ -534,7 +535,8 @@ class StreamReader {
   std::size_t objects_ = 0;
   std::int64_t values_ = 0;
   std::unordered_map<ObjectId, std::shared_ptr<const ClassLayout>> layouts_;
-  std::unordered_map<ObjectId, std::size_t> reserved_;             // ids of records being read
+  // Ids of the records being read (at most maxDepth deep): nested records may not take them.
+  std::vector<ObjectId> reading_;
   std::vector<std::pair<ObjectId, std::size_t>> references_;       // id, offset of the reference
   std::vector<std::pair<std::int32_t, std::size_t>> libraryUses_;  // library id, offset
 };

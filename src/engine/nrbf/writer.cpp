@@ -16,11 +16,13 @@ struct WriteFailure {
 
 class GraphWriter {
  public:
-  GraphWriter(const Graph& graph, std::vector<std::uint8_t>& out) : graph_(graph), sink_(out) {}
+  GraphWriter(const Graph& graph, std::vector<std::uint8_t>& out) : graph_(graph), sink_(out) {
+    streamIds_.assign(graph.objects().size(), 0);
+  }
 
   void Run() {
     if (!graph_.Find(graph_.root())) Fail("the root object does not exist");
-    streamIds_[graph_.root()] = next_++;
+    StreamId(graph_.root()) = next_++;
     sink_.U8(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
     sink_.I32(1);   // root id
     sink_.I32(-1);  // header id: this message carries no headers
@@ -40,7 +42,7 @@ class GraphWriter {
 
   void WriteObject(ObjectId id) {
     const Object& object = *graph_.Find(id);
-    std::int32_t streamId = streamIds_.at(id);
+    std::int32_t streamId = StreamId(id);
     if (const auto* s = std::get_if<StringObject>(&object)) {
       WriteString(streamId, s->value);
     } else if (const auto* c = std::get_if<ClassObject>(&object)) {
@@ -65,7 +67,13 @@ class GraphWriter {
 
   // Writes the library record the first time a library is named and returns its stream id.
   std::int32_t Library(std::int32_t graphLibrary) {
+    // Nearly every record names the same library as the one before.
+    if (graphLibrary == lastLibrary_ && lastLibraryId_ != 0) return lastLibraryId_;
     auto it = libraryIds_.find(graphLibrary);
+    if (it != libraryIds_.end()) {
+      lastLibrary_ = graphLibrary;
+      lastLibraryId_ = it->second;
+    }
     if (it != libraryIds_.end()) return it->second;
     const std::string* name = graph_.FindLibrary(graphLibrary);
     if (!name) Fail("library " + std::to_string(graphLibrary) + " does not exist");
@@ -114,11 +122,22 @@ class GraphWriter {
     if (!layout.systemClass) Library(layout.libraryId);
     for (const MemberType& type : layout.memberTypes) DeclareLibraries(type);
 
+    // Instances of one class share a layout object, so the pointer finds the metadata;
+    // an equal layout held in another object is found by value, once, and remembered.
     std::int32_t metadataId = 0;
     for (const auto& [known, id] : layouts_) {
-      if (known == object.layout.get() || *known == layout) {
+      if (known == object.layout.get()) {
         metadataId = id;
         break;
+      }
+    }
+    if (metadataId == 0) {
+      for (const auto& [known, id] : layouts_) {
+        if (*known == layout) {
+          metadataId = id;
+          layouts_.emplace_back(object.layout.get(), id);
+          break;
+        }
       }
     }
     if (metadataId != 0) {
@@ -153,7 +172,8 @@ class GraphWriter {
       }
       const MemberType& type = layout.memberTypes[i];
       if (type.binaryType == BinaryType::Primitive) {
-        WriteRaw(value, type.primitiveType, layout.name + "." + layout.memberNames[i]);
+        WriteRaw(value, type.primitiveType,
+                 [&] { return layout.name + "." + layout.memberNames[i]; });
       } else {
         WriteValueRecord(value, type.binaryType == BinaryType::Object);
       }
@@ -215,7 +235,8 @@ class GraphWriter {
 
     if (array.HasPrimitiveElements()) {
       for (const Value& value : array.elements)
-        WriteRaw(value, array.elementType.primitiveType, "an array element");
+        WriteRaw(value, array.elementType.primitiveType,
+                 [] { return std::string("an array element"); });
       return;
     }
     for (std::size_t i = 0; i < array.elements.size();) {
@@ -256,20 +277,27 @@ class GraphWriter {
     PrimitiveType type = *PrimitiveTypeOf(value);
     sink_.U8(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
     sink_.U8(static_cast<std::uint8_t>(type));
-    WriteRaw(value, type, "a typed primitive");
+    WriteRaw(value, type, [] { return std::string("a typed primitive"); });
+  }
+
+  // The stream id given to graph object `id` (0 until it is first met); the object must exist.
+  std::int32_t& StreamId(ObjectId id) {
+    return streamIds_[static_cast<std::size_t>(graph_.Position(id))];
   }
 
   void WriteReference(ObjectId id) {
-    auto known = streamIds_.find(id);
-    if (known != streamIds_.end()) {
+    std::ptrdiff_t position = graph_.Position(id);
+    if (position < 0)
+      Fail("a reference points at object " + std::to_string(id) + ", which is absent");
+    std::int32_t& known = streamIds_[static_cast<std::size_t>(position)];
+    if (known != 0) {
       sink_.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
-      sink_.I32(known->second);
+      sink_.I32(known);
       return;
     }
-    const Object* target = graph_.Find(id);
-    if (!target) Fail("a reference points at object " + std::to_string(id) + ", which is absent");
+    const Object* target = &graph_.objects()[static_cast<std::size_t>(position)].second;
     std::int32_t streamId = next_++;
-    streamIds_.emplace(id, streamId);
+    known = streamId;
     if (const auto* s = std::get_if<StringObject>(target)) {
       WriteString(streamId, s->value);
       return;
@@ -279,19 +307,21 @@ class GraphWriter {
     sink_.I32(streamId);
   }
 
-  void WriteRaw(const Value& value, PrimitiveType type, const std::string& where) {
+  // `where` names the value for an error; called only when there is one.
+  template <class Where>
+  void WriteRaw(const Value& value, PrimitiveType type, const Where& where) {
     std::optional<PrimitiveType> actual = PrimitiveTypeOf(value);
     if (actual != type)
-      Fail(where + " is declared " + PrimitiveTypeName(type) + " but holds " +
+      Fail(where() + " is declared " + PrimitiveTypeName(type) + " but holds " +
            (actual ? PrimitiveTypeName(*actual) : "a reference or null"));
     if (const Char* c = std::get_if<Char>(&value)) {
       if (c->utf8.empty() ||
           Utf8SequenceLength(static_cast<unsigned char>(c->utf8[0])) != c->utf8.size() ||
           !IsValidUtf8(c->utf8))
-        Fail(where + " holds a Char that is not one UTF-8 character");
+        Fail(where() + " holds a Char that is not one UTF-8 character");
     }
     if (const Decimal* d = std::get_if<Decimal>(&value)) {
-      if (!IsDecimalText(d->text)) Fail(where + " holds a Decimal that is not a decimal number");
+      if (!IsDecimalText(d->text)) Fail(where() + " holds a Decimal that is not a decimal number");
     }
     struct Raw {
       ByteSink& s;
@@ -319,8 +349,9 @@ class GraphWriter {
   const Graph& graph_;
   ByteSink sink_;
   std::int32_t next_ = 1;
-  std::unordered_map<ObjectId, std::int32_t> streamIds_;              // graph id -> stream id
-  std::unordered_map<std::int32_t, std::int32_t> libraryIds_;         // graph library -> stream id
+  std::vector<std::int32_t> streamIds_;  // by position in the graph: stream id, 0 until met
+  std::unordered_map<std::int32_t, std::int32_t> libraryIds_;  // graph library -> stream id
+  std::int32_t lastLibrary_ = 0, lastLibraryId_ = 0;
   std::vector<std::pair<const ClassLayout*, std::int32_t>> layouts_;  // written metadata
   std::deque<ObjectId> queue_;
 };
@@ -329,6 +360,7 @@ class GraphWriter {
 
 bool Write(const Graph& graph, std::vector<std::uint8_t>& out, Error* error) {
   out.clear();
+  out.reserve(64 + graph.objects().size() * 48);
   try {
     GraphWriter(graph, out).Run();
     return true;

@@ -1,7 +1,9 @@
 #include "game/framework/save_records_codec.h"
 
+#include <deque>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/nrbf/reader.h"
@@ -133,57 +135,72 @@ class Encoder {
   }
 
   nrbf::Graph Run(const SaveData& d) {
+    // Every record, its strings, and a list object and array per list.
+    std::size_t records = d.inventoryObjectSaveDatas.size() + d.sceneObjectSaveDatas.size() +
+                          d.storylineObjectSaveDatas.size();
+    if (d.activeQuests) records += d.activeQuests->questNames.size();
+    if (d.completedQuests) records += d.completedQuests->questNames.size();
+    graph_.Reserve(2 * records + 24);
+    strings_.reserve(records + 4);
     nrbf::Value active = nrbf::Null{};
     if (d.activeQuests) {
       active =
           Add(l_.questSaveData,
-              {List(l_.questList, d.activeQuests->questNames, "QuestData", [&](const QuestData& q) {
-                return Add(l_.questData, {Text(q.questName), Text(q.code), q.isRGB});
-              })});
+              List(l_.questList, d.activeQuests->questNames, "QuestData", [&](const QuestData& q) {
+                return Add(l_.questData, Text(q.questName), Text(q.code), q.isRGB);
+              }));
     }
     nrbf::Value completed = nrbf::Null{};
     if (d.completedQuests)
-      completed = Add(l_.completedQuestSaveData, {Names(d.completedQuests->questNames)});
+      completed = Add(l_.completedQuestSaveData, Names(d.completedQuests->questNames));
     nrbf::Value inventory =
         List(l_.inventoryList, d.inventoryObjectSaveDatas, "InventoryObjectSaveData",
              [&](const InventoryObjectSaveData& r) {
-               return Add(l_.inventory, {Text(r.itemName), r.quantity, r.chargeLevel});
+               return Add(l_.inventory, Text(r.itemName), r.quantity, r.chargeLevel);
              });
     nrbf::Value scene =
         List(l_.sceneList, d.sceneObjectSaveDatas, "SceneObjectSaveData",
              [&](const SceneObjectSaveData& r) {
-               return Add(l_.scene, {Text(r.itemName), Text(r.parentTransformName), r.chargeLevel,
-                                     r.vector3_X, r.vector3_Y, r.vector3_Z, r.quaternion_x,
-                                     r.quaternion_y, r.quaternion_z, r.quaternion_w});
+               return Add(l_.scene, Text(r.itemName), Text(r.parentTransformName), r.chargeLevel,
+                          r.vector3_X, r.vector3_Y, r.vector3_Z, r.quaternion_x, r.quaternion_y,
+                          r.quaternion_z, r.quaternion_w);
              });
     nrbf::Value storyline =
         List(l_.storylineList, d.storylineObjectSaveDatas, "StorylineObjectSaveData",
              [&](const StorylineObjectSaveData& r) {
-               return Add(l_.storyline, {Text(r.itemID), Text(r.parentTransformName), r.vector3_X,
-                                         r.vector3_Y, r.vector3_Z, r.quaternion_x, r.quaternion_y,
-                                         r.quaternion_z, r.quaternion_w});
+               return Add(l_.storyline, Text(r.itemID), Text(r.parentTransformName), r.vector3_X,
+                          r.vector3_Y, r.vector3_Z, r.quaternion_x, r.quaternion_y, r.quaternion_z,
+                          r.quaternion_w);
              });
     nrbf::Value player = nrbf::Null{};
     if (const auto& p = d.playerSaveData) {
-      player = Add(l_.player,
-                   {p->vector3_X, p->vector3_Y, p->vector3_Z, p->quaternion_x, p->quaternion_y,
-                    p->quaternion_z, p->quaternion_w, Text(p->playerParentTransformName)});
+      player =
+          Add(l_.player, p->vector3_X, p->vector3_Y, p->vector3_Z, p->quaternion_x, p->quaternion_y,
+              p->quaternion_z, p->quaternion_w, Text(p->playerParentTransformName));
     }
     graph_.root(std::get<nrbf::Ref>(
-                    Add(l_.saveData, {active, completed, inventory, scene, storyline, player}))
+                    Add(l_.saveData, active, completed, inventory, scene, storyline, player))
                     .id);
     return std::move(graph_);
   }
 
  private:
-  nrbf::Value Add(const std::shared_ptr<const nrbf::ClassLayout>& layout,
-                  std::vector<nrbf::Value> values) {
-    return nrbf::Ref{graph_.Add(nrbf::ClassObject{layout, std::move(values)})};
+  // A record of `layout` with these member values, built in place.
+  template <class... Values>
+  nrbf::Value Add(const std::shared_ptr<const nrbf::ClassLayout>& layout, Values&&... values) {
+    std::vector<nrbf::Value> v;
+    v.reserve(sizeof...(Values));
+    (v.emplace_back(std::forward<Values>(values)), ...);
+    return nrbf::Ref{graph_.Add(nrbf::ClassObject{layout, std::move(v)})};
   }
 
   // Equal texts share one string record, as the platform's interned literals do.
   nrbf::Value Text(const std::string& text) {
-    auto [it, fresh] = strings_.try_emplace(text, 0);
+    if (text.empty()) {  // the parent names: on nearly every record
+      if (empty_ == 0) empty_ = graph_.Add(nrbf::StringObject{});
+      return nrbf::Ref{empty_};
+    }
+    auto [it, fresh] = strings_.try_emplace(std::string_view(text), 0);
     if (fresh) it->second = graph_.Add(nrbf::StringObject{text});
     return nrbf::Ref{it->second};
   }
@@ -197,7 +214,7 @@ class Encoder {
   nrbf::Value ListObject(const std::shared_ptr<const nrbf::ClassLayout>& layout,
                          nrbf::ObjectId items, std::size_t count) {
     auto size = static_cast<std::int32_t>(count);
-    return Add(layout, {nrbf::Ref{items}, size, size});
+    return Add(layout, nrbf::Ref{items}, size, size);
   }
 
   template <class T, class Fn>
@@ -229,7 +246,9 @@ class Encoder {
 
   const Layouts& l_;
   nrbf::Graph graph_;
-  std::unordered_map<std::string, nrbf::ObjectId> strings_;
+  // Keys view the texts of the tree being encoded, which outlives the encoder.
+  std::unordered_map<std::string_view, nrbf::ObjectId> strings_;
+  nrbf::ObjectId empty_ = 0;
 };
 
 // ---------------------------------------------------------------- decoding
@@ -238,54 +257,86 @@ struct DecodeFailure {
   std::string message;
 };
 
+// The members the decoder reads of one record class, in this game's own order.
+struct Kind {
+  std::string_view className;
+  std::vector<std::string_view> members;
+};
+
+const Kind kSaveData{"SaveData",
+                     {"activeQuests", "completedQuests", "inventoryObjectSaveDatas",
+                      "sceneObjectSaveDatas", "storylineObjectSaveDatas", "playerSaveData"}};
+const Kind kQuestSaveData{"QuestSaveData", {"questNames"}};
+const Kind kCompletedQuestSaveData{"CompletedQuestSaveData", {"questNames"}};
+const Kind kQuestData{"QuestData", {"questName", "code", "isRGB"}};
+const Kind kInventory{"InventoryObjectSaveData", {"itemName", "quantity", "chargeLevel"}};
+const Kind kScene{"SceneObjectSaveData",
+                  {"itemName", "parentTransformName", "chargeLevel", "vector3_X", "vector3_Y",
+                   "vector3_Z", "quaternion_x", "quaternion_y", "quaternion_z", "quaternion_w"}};
+const Kind kPlayer{"PlayerSaveData",
+                   {"vector3_X", "vector3_Y", "vector3_Z", "quaternion_x", "quaternion_y",
+                    "quaternion_z", "quaternion_w", "playerParentTransformName"}};
+const Kind kStoryline{"StorylineObjectSaveData",
+                      {"itemID", "parentTransformName", "vector3_X", "vector3_Y", "vector3_Z",
+                       "quaternion_x", "quaternion_y", "quaternion_z", "quaternion_w"}};
+const Kind kList{"", {"_items", "_size"}};
+
+// One record of a known kind, its members found by name once per class layout.
+struct RecordView {
+  const nrbf::ClassObject* object;
+  const Kind* kind;
+  const std::vector<std::size_t>* positions;
+
+  const nrbf::Value& operator[](std::size_t member) const {
+    return object->values[(*positions)[member]];
+  }
+  std::string Where(std::size_t member) const {
+    return object->layout->name + "." + std::string(kind->members[member]);
+  }
+};
+
 class Decoder {
  public:
   explicit Decoder(const nrbf::Graph& g) : g_(g) {}
 
   SaveData Run() {
-    const nrbf::ClassObject& root = Expect(g_.Find(g_.root()), "SaveData", "the root");
+    const RecordView root =
+        As(g_.Find(g_.root()), kSaveData, [] { return std::string("the root"); });
     SaveData d;
-    if (const nrbf::ClassObject* q = Optional(root, "activeQuests", "QuestSaveData")) {
+    if (auto q = Optional(root, 0, kQuestSaveData)) {
       QuestSaveData quests;
-      for (const nrbf::ClassObject* e : Records(*q, "questNames", "QuestData")) {
-        quests.questNames.push_back(
-            {String(*e, "questName"), String(*e, "code"), Get<bool>(*e, "isRGB")});
-      }
+      for (const RecordView& e : Records(*q, 0, kQuestData))
+        quests.questNames.push_back({String(e, 0), String(e, 1), Get<bool>(e, 2)});
       d.activeQuests = std::move(quests);
     }
-    if (const nrbf::ClassObject* c = Optional(root, "completedQuests", "CompletedQuestSaveData")) {
+    if (auto c = Optional(root, 1, kCompletedQuestSaveData)) {
       CompletedQuestSaveData completed;
-      for (const nrbf::Value* v : ListItems(*c, "questNames"))
-        completed.questNames.push_back(Text(*v, "a completed quest name"));
+      for (const nrbf::Value* v : ListItems(*c, 0))
+        completed.questNames.push_back(Text(*v, [] { return std::string("a completed quest"); }));
       d.completedQuests = std::move(completed);
     }
-    for (const nrbf::ClassObject* e :
-         Records(root, "inventoryObjectSaveDatas", "InventoryObjectSaveData")) {
-      d.inventoryObjectSaveDatas.push_back({String(*e, "itemName"),
-                                            Get<std::int32_t>(*e, "quantity"),
-                                            Get<std::int32_t>(*e, "chargeLevel")});
-    }
-    for (const nrbf::ClassObject* e :
-         Records(root, "sceneObjectSaveDatas", "SceneObjectSaveData")) {
+    for (const RecordView& e : Records(root, 2, kInventory))
+      d.inventoryObjectSaveDatas.push_back(
+          {String(e, 0), Get<std::int32_t>(e, 1), Get<std::int32_t>(e, 2)});
+    for (const RecordView& e : Records(root, 3, kScene)) {
       SceneObjectSaveData r;
-      r.itemName = String(*e, "itemName");
-      r.parentTransformName = String(*e, "parentTransformName");
-      r.chargeLevel = Get<std::int32_t>(*e, "chargeLevel");
-      Pose(*e, r);
+      r.itemName = String(e, 0);
+      r.parentTransformName = String(e, 1);
+      r.chargeLevel = Get<std::int32_t>(e, 2);
+      Pose(e, 3, r);
       d.sceneObjectSaveDatas.push_back(std::move(r));
     }
-    for (const nrbf::ClassObject* e :
-         Records(root, "storylineObjectSaveDatas", "StorylineObjectSaveData")) {
+    for (const RecordView& e : Records(root, 4, kStoryline)) {
       StorylineObjectSaveData r;
-      r.itemID = String(*e, "itemID");
-      r.parentTransformName = String(*e, "parentTransformName");
-      Pose(*e, r);
+      r.itemID = String(e, 0);
+      r.parentTransformName = String(e, 1);
+      Pose(e, 2, r);
       d.storylineObjectSaveDatas.push_back(std::move(r));
     }
-    if (const nrbf::ClassObject* p = Optional(root, "playerSaveData", "PlayerSaveData")) {
+    if (auto p = Optional(root, 5, kPlayer)) {
       PlayerSaveData r;
-      Pose(*p, r);
-      r.playerParentTransformName = String(*p, "playerParentTransformName");
+      Pose(*p, 0, r);
+      r.playerParentTransformName = String(*p, 7);
       d.playerSaveData = std::move(r);
     }
     return d;
@@ -294,78 +345,87 @@ class Decoder {
  private:
   [[noreturn]] static void Fail(std::string message) { throw DecodeFailure{std::move(message)}; }
 
-  static const nrbf::ClassObject& Expect(const nrbf::Object* object, std::string_view className,
-                                         const std::string& where) {
+  // Where each of the kind's members stands in this layout; computed once per layout, so
+  // a file of another member order costs the search once, not per record.
+  const std::vector<std::size_t>& Positions(const nrbf::ClassObject& c, const Kind& kind) {
+    for (const auto& [layout, k, positions] : positions_) {
+      if (layout == c.layout.get() && k == &kind) return positions;
+    }
+    std::vector<std::size_t> positions;
+    const auto& names = c.layout->memberNames;
+    for (std::string_view member : kind.members) {
+      std::size_t at = 0;
+      while (at < names.size() && names[at] != member) ++at;
+      if (at == names.size() || at >= c.values.size())
+        Fail(c.layout->name + " has no member " + std::string(member));
+      positions.push_back(at);
+    }
+    positions_.emplace_back(c.layout.get(), &kind, std::move(positions));
+    return std::get<2>(positions_.back());
+  }
+
+  // `where` names the place for an error message; it is called only on failure, so that a
+  // good file costs no message text.
+  template <class Where>
+  RecordView As(const nrbf::Object* object, const Kind& kind, const Where& where) {
     const auto* c = object ? std::get_if<nrbf::ClassObject>(object) : nullptr;
-    if (!c || c->layout->name != className)
-      Fail(where + " is not a " + std::string(className) + " record");
-    return *c;
-  }
-
-  static std::string Where(const nrbf::ClassObject& c, std::string_view member) {
-    return c.layout->name + "." + std::string(member);
-  }
-
-  static const nrbf::Value& Member(const nrbf::ClassObject& c, std::string_view name) {
-    const nrbf::Value* v = c.Member(name);
-    if (!v) Fail(c.layout->name + " has no member " + std::string(name));
-    return *v;
+    if (!c || (!kind.className.empty() && c->layout->name != kind.className))
+      Fail(where() + " is not a " + std::string(kind.className.empty() ? "list" : kind.className) +
+           (kind.className.empty() ? "" : " record"));
+    return RecordView{c, &kind, &Positions(*c, kind)};
   }
 
   template <class T>
-  static T Get(const nrbf::ClassObject& c, std::string_view name) {
-    const T* v = std::get_if<T>(&Member(c, name));
-    if (!v) Fail(Where(c, name) + " has the wrong type");
+  static T Get(const RecordView& r, std::size_t member) {
+    const T* v = std::get_if<T>(&r[member]);
+    if (!v) Fail(r.Where(member) + " has the wrong type");
     return *v;
   }
 
   template <class R>
-  static void Pose(const nrbf::ClassObject& c, R& r) {
-    r.vector3_X = Get<float>(c, "vector3_X");
-    r.vector3_Y = Get<float>(c, "vector3_Y");
-    r.vector3_Z = Get<float>(c, "vector3_Z");
-    r.quaternion_x = Get<float>(c, "quaternion_x");
-    r.quaternion_y = Get<float>(c, "quaternion_y");
-    r.quaternion_z = Get<float>(c, "quaternion_z");
-    r.quaternion_w = Get<float>(c, "quaternion_w");
+  static void Pose(const RecordView& e, std::size_t first, R& r) {
+    r.vector3_X = Get<float>(e, first);
+    r.vector3_Y = Get<float>(e, first + 1);
+    r.vector3_Z = Get<float>(e, first + 2);
+    r.quaternion_x = Get<float>(e, first + 3);
+    r.quaternion_y = Get<float>(e, first + 4);
+    r.quaternion_z = Get<float>(e, first + 5);
+    r.quaternion_w = Get<float>(e, first + 6);
   }
 
-  std::string Text(const nrbf::Value& v, const std::string& where) const {
+  template <class Where>
+  std::string Text(const nrbf::Value& v, const Where& where) const {
     if (std::holds_alternative<nrbf::Null>(v)) return {};
     const auto* s = g_.ResolveAs<nrbf::StringObject>(v);
-    if (!s) Fail(where + " is not a string");
+    if (!s) Fail(where() + " is not a string");
     return s->value;
   }
 
-  std::string String(const nrbf::ClassObject& c, std::string_view name) const {
-    return Text(Member(c, name), Where(c, name));
+  std::string String(const RecordView& r, std::size_t member) const {
+    return Text(r[member], [&] { return r.Where(member); });
   }
 
-  const nrbf::ClassObject* Optional(const nrbf::ClassObject& c, std::string_view name,
-                                    std::string_view className) const {
-    const nrbf::Value& v = Member(c, name);
-    if (std::holds_alternative<nrbf::Null>(v)) return nullptr;
-    return &Expect(g_.Resolve(v), className, Where(c, name));
+  std::optional<RecordView> Optional(const RecordView& r, std::size_t member, const Kind& kind) {
+    const nrbf::Value& v = r[member];
+    if (std::holds_alternative<nrbf::Null>(v)) return std::nullopt;
+    return As(g_.Resolve(v), kind, [&] { return r.Where(member); });
   }
 
-  // The first _size elements of the list in member `name`; none for a null list.
-  std::vector<const nrbf::Value*> ListItems(const nrbf::ClassObject& c,
-                                            std::string_view name) const {
-    const nrbf::Value& v = Member(c, name);
+  // The first _size elements of the list in `member`; none for a null list.
+  std::vector<const nrbf::Value*> ListItems(const RecordView& r, std::size_t member) {
     std::vector<const nrbf::Value*> out;
-    if (std::holds_alternative<nrbf::Null>(v)) return out;
-    const auto* list = g_.ResolveAs<nrbf::ClassObject>(v);
-    if (!list) Fail(Where(c, name) + " is not a list");
-    const nrbf::Value& itemsValue = Member(*list, "_items");
-    auto size = Get<std::int32_t>(*list, "_size");
+    if (std::holds_alternative<nrbf::Null>(r[member])) return out;
+    const RecordView list = As(g_.Resolve(r[member]), kList, [&] { return r.Where(member); });
+    const nrbf::Value& itemsValue = list[0];
+    auto size = Get<std::int32_t>(list, 1);
     const auto* items = g_.ResolveAs<nrbf::ArrayObject>(itemsValue);
     if (!items && !(std::holds_alternative<nrbf::Null>(itemsValue) && size == 0))
-      Fail(Where(c, name) + " has no backing array");
+      Fail(r.Where(member) + " has no backing array");
     if (!items) return out;
     if (items->HasPrimitiveElements() || items->lengths.size() != 1)
-      Fail(Where(c, name) + " has a backing array of the wrong kind");
+      Fail(r.Where(member) + " has a backing array of the wrong kind");
     if (size < 0 || static_cast<std::size_t>(size) > items->elements.size())
-      Fail(Where(c, name) + " counts " + std::to_string(size) + " items in an array of " +
+      Fail(r.Where(member) + " counts " + std::to_string(size) + " items in an array of " +
            std::to_string(items->elements.size()));
     out.reserve(static_cast<std::size_t>(size));
     for (std::int32_t i = 0; i < size; ++i)
@@ -373,17 +433,19 @@ class Decoder {
     return out;
   }
 
-  std::vector<const nrbf::ClassObject*> Records(const nrbf::ClassObject& c, std::string_view name,
-                                                std::string_view className) const {
-    std::vector<const nrbf::ClassObject*> out;
-    for (const nrbf::Value* v : ListItems(c, name)) {
+  std::vector<RecordView> Records(const RecordView& r, std::size_t member, const Kind& kind) {
+    std::vector<RecordView> out;
+    for (const nrbf::Value* v : ListItems(r, member)) {
       if (std::holds_alternative<nrbf::Null>(*v)) continue;
-      out.push_back(&Expect(g_.Resolve(*v), className, "an entry of " + Where(c, name)));
+      out.push_back(As(g_.Resolve(*v), kind, [&] { return "an entry of " + r.Where(member); }));
     }
     return out;
   }
 
   const nrbf::Graph& g_;
+  // A deque: record views keep pointing at entries while more are added.
+  std::deque<std::tuple<const nrbf::ClassLayout*, const Kind*, std::vector<std::size_t>>>
+      positions_;
 };
 
 }  // namespace
