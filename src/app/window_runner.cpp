@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -85,6 +86,9 @@ int RunWindowed(const WindowOptions& o) {
   if (!window) return Fail(3, error);
   std::unique_ptr<engine::GlDevice> device = engine::GlDevice::Create(error);
   if (!device) return Fail(3, error);
+
+  // A played game is heard; a screenshot stays silent like the headless runner.
+  if (!shooting) engine::AudioService::backendOptions({engine::AudioBackendKind::Device, "", 64});
 
   engine::WorldOptions wo;
   if (shooting)
