@@ -1,0 +1,166 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/vector3.h"
+#include "engine/nav/nav_box.h"
+#include "engine/nav/nav_build_input.h"
+#include "engine/nav/nav_settings.h"
+
+namespace engine {
+
+namespace navdetail {
+struct MeshBuildData;
+}
+
+// One convex polygon of the mesh, lying on a plane. Its corners run counter-clockwise in (x, z)
+// (x to the right, z upwards).
+struct NavPoly {
+  float minX, minZ, maxX, maxZ;   // bounds on the ground plane
+  float minY, maxY;               // lowest and highest corner
+  float height0, slopeX, slopeZ;  // floor plane: y = height0 + slopeX * x + slopeZ * z
+  int32_t firstVertex;            // into NavMesh::vertices()
+  int32_t firstLink;              // into NavMesh::links()
+  uint16_t linkCount;
+  uint8_t vertexCount;
+  uint8_t area;   // area type 0..31
+  uint8_t flags;  // kAxisAligned when the polygon is exactly its bounds rectangle
+
+  static constexpr uint8_t kAxisAligned = 1;
+
+  float HeightAt(float x, float z) const { return height0 + slopeX * x + slopeZ * z; }
+};
+
+// A way from one polygon into a neighbour: the part of an edge the two share (a portal). `a` to
+// `b` runs along the owning polygon's edge in its counter-clockwise order, so seen from inside
+// the owner looking out, `b` is on the left and `a` on the right.
+struct NavLink {
+  int32_t to;  // the neighbour polygon
+  Vector3 a, b;
+  uint8_t toArea;  // the neighbour's area type, kept here so a search need not look it up
+};
+
+// Handle of a carving obstacle; stale handles (removed obstacles) are ignored.
+struct NavObstacleId {
+  int32_t index = -1;
+  uint32_t generation = 0;
+  bool valid() const { return index >= 0; }
+};
+
+// The navigation mesh: convex polygons over every floor an agent of the build settings can stand
+// on, linked across the edges they share, split into square tiles. Built once from static
+// geometry (Build); carving obstacles then block and reopen parts of it, rebuilding only the
+// tiles they touch. Polygon indices change whenever carving applies (see version()).
+// Queries live in NavMeshQuery; the mesh itself answers nothing about paths.
+class NavMesh {
+ public:
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // Builds the mesh. Returns nullptr and writes the reason to `error` (if given) when the
+  // settings or the input are unusable (not finite, a level too large to grid).
+  static std::unique_ptr<NavMesh> Build(const NavBuildInput& input, const NavMeshSettings& settings,
+                                        std::string* error = nullptr);
+
+  const NavMeshSettings& settings() const { return settings_; }
+  int polyCount() const { return static_cast<int>(polys_.size()); }
+  const NavPoly& poly(int i) const { return polys_[static_cast<size_t>(i)]; }
+  std::span<const NavPoly> polys() const { return polys_; }
+  std::span<const Vector3> vertices() const { return vertices_; }
+  std::span<const NavLink> links() const { return links_; }
+  std::span<const NavLink> links(int poly) const {
+    const NavPoly& p = polys_[static_cast<size_t>(poly)];
+    return {links_.data() + p.firstLink, p.linkCount};
+  }
+  std::span<const Vector3> vertices(int poly) const {
+    const NavPoly& p = polys_[static_cast<size_t>(poly)];
+    return {vertices_.data() + p.firstVertex, p.vertexCount};
+  }
+  // Polygons with the same island number are joined by links (over any areas).
+  int island(int poly) const { return islands_[static_cast<size_t>(poly)]; }
+  // Bit `1 << area` set for each area type some polygon has.
+  uint32_t areasPresent() const { return areasPresent_; }
+  // Grows whenever the polygons change (carving applied); anything holding a polygon index
+  // from an older version must look it up again.
+  uint32_t version() const { return version_; }
+
+  // Calls `fn(int poly)` once for every polygon whose bounds may meet the rectangle
+  // [minX, maxX] x [minZ, maxZ] (a broad phase: callers test the polygon themselves).
+  template <class Fn>
+  void ForEachPolyNear(float minX, float minZ, float maxX, float maxZ, Fn&& fn) const;
+
+  // Carving. An enabled obstacle makes the floor under its box (widened by the agent radius)
+  // impassable; disabling or removing it reopens the floor. Changes are collected and applied by
+  // ApplyCarving, which queries call first, so a plan made right after a switch sees it.
+  NavObstacleId AddObstacle(const NavBox& box, bool enabled = true);
+  void MoveObstacle(NavObstacleId id, const NavBox& box);
+  void SetObstacleEnabled(NavObstacleId id, bool enabled);
+  void RemoveObstacle(NavObstacleId id);
+  bool carvingPending() const { return !dirtyTiles_.empty(); }
+  // Rebuilds the tiles whose obstacles changed; does nothing when none did.
+  void ApplyCarving();
+
+ private:
+  struct Obstacle;
+  NavMesh();
+  Obstacle* Find(NavObstacleId id);
+  void MarkObstacleTiles(const Obstacle& o);
+  void RebuildTile(int tile);
+  void Assemble();
+
+  NavMeshSettings settings_;
+  std::vector<NavPoly> polys_;
+  std::vector<Vector3> vertices_;
+  std::vector<NavLink> links_;
+  std::vector<int32_t> islands_;
+  uint32_t areasPresent_ = 0;
+  uint32_t version_ = 0;
+
+  // Broad phase: a coarse grid of buckets listing the polygons that overlap each.
+  float bucketSize_ = 4;
+  float bucketOriginX_ = 0, bucketOriginZ_ = 0;
+  int bucketsX_ = 0, bucketsZ_ = 0;
+  std::vector<int32_t> bucketStart_, bucketPolys_;
+
+  std::unique_ptr<navdetail::MeshBuildData> data_;
+  std::vector<Obstacle> obstacles_;
+  std::vector<int> dirtyTiles_;
+  std::vector<int> relink_;
+};
+
+template <class Fn>
+void NavMesh::ForEachPolyNear(float minX, float minZ, float maxX, float maxZ, Fn&& fn) const {
+  if (bucketsX_ == 0 || bucketsZ_ == 0) return;
+  auto cell = [](float v, float origin, float size, int count) {
+    float c = (v - origin) / size;
+    if (!(c >= 0)) return 0;
+    if (c >= static_cast<float>(count - 1)) return count - 1;
+    return static_cast<int>(c);
+  };
+  const int bx0 = cell(minX, bucketOriginX_, bucketSize_, bucketsX_);
+  const int bx1 = cell(maxX, bucketOriginX_, bucketSize_, bucketsX_);
+  const int bz0 = cell(minZ, bucketOriginZ_, bucketSize_, bucketsZ_);
+  const int bz1 = cell(maxZ, bucketOriginZ_, bucketSize_, bucketsZ_);
+  for (int bz = bz0; bz <= bz1; ++bz) {
+    for (int bx = bx0; bx <= bx1; ++bx) {
+      const size_t b = static_cast<size_t>(bz) * bucketsX_ + bx;
+      for (int32_t i = bucketStart_[b], e = bucketStart_[b + 1]; i < e; ++i) {
+        const int p = bucketPolys_[static_cast<size_t>(i)];
+        const NavPoly& poly = polys_[static_cast<size_t>(p)];
+        // A polygon in several buckets is reported only from the first of them in range.
+        int px = std::max(bx0, cell(poly.minX, bucketOriginX_, bucketSize_, bucketsX_));
+        int pz = std::max(bz0, cell(poly.minZ, bucketOriginZ_, bucketSize_, bucketsZ_));
+        if (px == bx && pz == bz) fn(p);
+      }
+    }
+  }
+}
+
+}  // namespace engine
