@@ -3,6 +3,7 @@
 // How each field type reads from scene JSON. Included by the files that
 // register component types (through register.h), never by public headers.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -94,7 +95,13 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
       ctx.Fail("unknown value " + detail::Describe(j));
     }
     if (!j.is_number_integer()) ctx.Fail("expected a value name, got " + detail::Describe(j));
-    v = static_cast<E>(j.get<int>());
+    E value = static_cast<E>(j.get<int>());
+    // With names registered, a number must be one of their values too.
+    const auto& names = EnumNames<E>::Values();
+    if (!names.empty() && std::none_of(names.begin(), names.end(),
+                                       [&](const auto& n) { return n.second == value; }))
+      ctx.Fail("unknown value " + detail::Describe(j));
+    v = value;
   }
 };
 

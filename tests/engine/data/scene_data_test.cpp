@@ -138,6 +138,8 @@ TEST_F(SceneData, BrokenFilesGiveOneErrorAndLoadNothing) {
        "scenes/Broken.json: A/B: TestGuard.target: no object at 'Nobody'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "TestGuard", "mood": "Sleepy"}]}]})",
        "TestGuard.mood: unknown value"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestGuard", "mood": 7}]}]})",
+       "TestGuard.mood: unknown value 7"},
       {R"({"objects": [{"name": "A", "components": [{"type": "TestGuard", "eyes": "A"}]},
                        {"name": "B", "components": [{"type": "TestGuard", "partner": "A/C"}]}]})",
        "B: TestGuard.partner: no object at 'A/C'"},
