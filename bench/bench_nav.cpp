@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "engine/core/clock.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/nav/nav_build_input.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_query.h"
+#include "engine/nav/nav_service.h"
 
 using engine::kAllAreas;
 using engine::NavBuildInput;
@@ -261,3 +268,52 @@ static void BM_Nav_CarveDoorToggle(benchmark::State& state) {
   state.counters["polygons"] = mesh->polyCount();
 }
 BENCHMARK(BM_Nav_CarveDoorToggle)->Unit(benchmark::kMicrosecond);
+
+// A pursuit: 60 agents chase a target walking round a block; every frame each checks that the
+// target can be reached and sets it as its destination (two full plans per agent), then the
+// agents move. One iteration is one frame.
+static void BM_Nav_Pursuit60Agents(benchmark::State& state) {
+  Fixture& f = Fixture::Get();
+  engine::WorldOptions options;
+  options.clock = std::make_unique<engine::FixedStepClock>(1.0 / 60.0);
+  engine::World world(std::move(options));
+  engine::NavService& nav = world.GetService<engine::NavService>();
+  nav.Build(f.town.input);
+  // The target walks a loop round the block at (16..46, 15..35), in the street 3 m out.
+  const Vector3 loop[4] = {{13, 0, 12}, {49, 0, 12}, {49, 0, 38}, {13, 0, 38}};
+  std::vector<engine::NavMeshAgent*> agents;
+  std::mt19937 rng(3);
+  for (const Vector3& p : f.points) {
+    if (agents.size() == 60) break;
+    if (Vector3::Distance(p, loop[0]) > 40 || p.y > 1) continue;
+    engine::GameObject* go = engine::GameObject::Create("Pursuer");
+    go->transform().position(p);
+    auto* agent = go->AddComponent<engine::NavMeshAgent>();
+    agent->speed = 4.6f;
+    agent->stoppingDistance = 1.2f;
+    agent->updateRotation = false;
+    agents.push_back(agent);
+  }
+  NavMeshPath check;
+  float walked = 0;
+  size_t complete = 0;
+  for (auto _ : state) {
+    walked += 3.0f / 60.0f;
+    const float side = std::fmod(walked, 124.0f);
+    int leg = 0;
+    float along = side;
+    const float legs[4] = {36, 26, 36, 26};
+    while (along > legs[leg]) along -= legs[leg++];
+    const Vector3 target = Vector3::Lerp(loop[leg], loop[(leg + 1) % 4], along / legs[leg]);
+    for (engine::NavMeshAgent* a : agents) {
+      complete += a->CalculatePath(target, check) &&
+                  check.status == engine::NavMeshPathStatus::PathComplete;
+      a->SetDestination(target);
+    }
+    world.Tick();
+  }
+  state.counters["agents"] = static_cast<double>(agents.size());
+  state.counters["complete"] =
+      static_cast<double>(complete) / static_cast<double>(state.iterations() * agents.size());
+}
+BENCHMARK(BM_Nav_Pursuit60Agents)->Unit(benchmark::kMicrosecond);
