@@ -18,6 +18,8 @@ constexpr float kClimbTolerance = 0.005f;
 // Extra lift above the step height, so an obstacle exactly stepOffset high is
 // cleared rather than grazed.
 constexpr float kStepClearance = 0.01f;
+// Slack around the region whose shapes a move gathers (covers the push-out).
+constexpr float kGatherMargin = 0.05f;
 
 struct Pass {
   const PhysicsWorld& world;
@@ -26,11 +28,18 @@ struct Pass {
   float height;
   float cosSlopeLimit;
   CharacterMove& move;
+  // The shapes near the whole move, gathered once.
+  PhysicsWorld::ShapeSet near;
+
+  void Gather(Vector3 centre, float reach) {
+    const Vector3 half{radius + reach, height * 0.5f + reach, radius + reach};
+    world.GatherShapes(centre - half, centre + half, filter, near);
+  }
 
   // Moves `pos` along `dir` (unit) by up to `dist`, stopping kGap short of a
   // hit. Returns the distance travelled; *hit is filled when something was met.
   float SweepTo(Vector3& pos, Vector3 dir, float dist, QueryHit* hit, bool* met) const {
-    *met = world.CapsuleSweep(pos, radius, height, dir, dist + kGap, filter, hit);
+    *met = world.CapsuleSweep(near, pos, radius, height, dir, dist + kGap, hit);
     float travel = dist;
     if (*met) travel = std::clamp(hit->distance - kGap, 0.0f, dist);
     pos += dir * travel;
@@ -57,7 +66,7 @@ struct Outcome {
 void Depenetrate(const Pass& pass, Vector3& pos) {
   for (int i = 0; i < kMaxDepenetration; ++i) {
     Vector3 push;
-    if (pass.world.CapsulePenetration(pos, pass.radius, pass.height, kGap, pass.filter, &push) == 0)
+    if (pass.world.CapsulePenetration(pass.near, pos, pass.radius, pass.height, kGap, &push) == 0)
       return;
     if (!push.IsFinite() || push.sqrMagnitude() < 1e-12f) return;
     pos += push;
@@ -174,20 +183,26 @@ bool MoveCharacter(const PhysicsWorld& world, const QueryFilter& filter,
   const float slope = std::clamp(shape.slopeLimit, 0.0f, 90.0f);
   QueryFilter solid = filter;
   solid.hitTriggers = false;
-  Pass pass{world, solid,
+  Pass pass{world,
+            solid,
             // Inflated so that, with the sweeps' gap, the capsule rests skinWidth
             // away from what it touches.
             shape.radius + std::max(0.0f, shape.skinWidth - kGap),
             shape.height + 2 * std::max(0.0f, shape.skinWidth - kGap),
-            std::cos(slope * 0.017453292519943295f), move};
-
-  Vector3 start = move.centre;
-  Depenetrate(pass, start);
+            std::cos(slope * 0.017453292519943295f),
+            move,
+            {}};
 
   const bool sideways = displacement.x * displacement.x + displacement.z * displacement.z > 1e-12f;
   const float stepUp = wasGrounded && sideways && displacement.y <= 0
                            ? std::min(shape.stepOffset, shape.height) + kStepClearance
                            : 0.0f;
+  // Everything the move can reach: its length, the step lift and the gaps.
+  const float reach = displacement.magnitude() + stepUp + 2 * kGap + kGatherMargin;
+  Vector3 start = move.centre;
+  pass.Gather(start, reach);
+  Depenetrate(pass, start);
+  if ((start - move.centre).magnitude() > kGatherMargin) pass.Gather(start, reach);
   Outcome out = RunPasses(pass, start, displacement, stepUp, shape.stepOffset);
   // A step is taken back when it ended on a steep surface higher up (slopes
   // are not climbed in steps) or on ground higher than a step.

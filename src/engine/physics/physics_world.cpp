@@ -75,6 +75,9 @@ PhysicsWorld::Impl::Impl(const LayerSettings& l) : layers(l) {
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                     solver.get(), configuration.get());
   world->setGravity(gravity);
+  // Bullet refreshes the box of every object each step unless told not to;
+  // static ones only move when SetPose moves them, which refreshes theirs.
+  world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<LayerOverlapFilter>(*this);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   layersVersion = layers.version();
@@ -170,19 +173,49 @@ void PhysicsWorld::Impl::ApplyKind(Actor& a) {
   }
 }
 
+void PhysicsWorld::Impl::AddItems(Actor& a) {
+  RemoveItems(a);
+  a.itemsStatic = a.kind == ActorKind::Static;
+  QueryTree& tree = a.itemsStatic ? staticTree : movingTree;
+  const uint32_t index = static_cast<uint32_t>(a.body->getUserIndex());
+  for (size_t i = 0; i < a.shapes.size(); ++i) {
+    btVector3 mn, mx;
+    a.shapes[i].shape->getAabb(ShapeWorld(a, static_cast<int>(i)), mn, mx);
+    a.items.push_back(tree.Add(index, static_cast<int>(i), mn, mx));
+  }
+}
+
+void PhysicsWorld::Impl::RemoveItems(Actor& a) {
+  QueryTree& tree = a.itemsStatic ? staticTree : movingTree;
+  for (int item : a.items) tree.Remove(item);
+  a.items.clear();
+}
+
+void PhysicsWorld::Impl::UpdateItems(Actor& a) {
+  QueryTree& tree = a.itemsStatic ? staticTree : movingTree;
+  for (size_t i = 0; i < a.items.size(); ++i) {
+    btVector3 mn, mx;
+    a.shapes[i].shape->getAabb(ShapeWorld(a, static_cast<int>(i)), mn, mx);
+    tree.Move(a.items[i], mn, mx);
+  }
+}
+
 void PhysicsWorld::Impl::AddToWorld(Actor& a) {
   if (a.inWorld || !a.collisionEnabled) return;
   world->addRigidBody(a.body.get(), Group(a), Mask(a));
+  if (a.kind == ActorKind::Static) ++insertsSinceOptimize;
   // addRigidBody puts every static body to sleep and hands dynamic ones the
   // world gravity; both are ours to decide.
   ApplyKind(a);
   a.inWorld = true;
+  AddItems(a);
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Actor& a) {
   if (!a.inWorld) return;
   world->removeRigidBody(a.body.get());
   a.inWorld = false;
+  RemoveItems(a);
 }
 
 void PhysicsWorld::Impl::EndPairs(const Actor& a, std::vector<ContactEvent>* ended) {
@@ -332,8 +365,17 @@ bool PhysicsWorld::SetShapes(ActorId id, std::span<const ActorShape> shapes,
   Actor* a = impl_->Get(id);
   if (!a) return false;
   bool same = shapes.size() == a->shapes.size();
-  for (size_t i = 0; same && i < shapes.size(); ++i)
-    same = shapes[i].user == a->shapes[i].desc.user;
+  bool identical = same;
+  for (size_t i = 0; same && i < shapes.size(); ++i) {
+    const ActorShape& n = shapes[i];
+    const ActorShape& o = a->shapes[i].desc;
+    same = n.user == o.user;
+    identical = identical && same && n.geometry == o.geometry &&
+                n.localPosition == o.localPosition && n.localRotation == o.localRotation &&
+                n.layer == o.layer;
+  }
+  // Nothing changed: keep Bullet's caches (and the broadphase) as they are.
+  if (identical) return true;
   if (!same) impl_->EndPairs(*a, ended);
   const bool wasIn = a->inWorld;
   // Bullet caches per-pair algorithms for the old shapes: take the body out
@@ -416,6 +458,7 @@ bool PhysicsWorld::SetPose(ActorId id, Vector3 position, Quaternion rotation) {
   if (a->kind == ActorKind::Dynamic) b.activate(true);
   if (a->inWorld) {
     impl_->world->updateSingleAabb(&b);
+    impl_->UpdateItems(*a);
     if (a->kind == ActorKind::Static) {
       // Sleeping bodies next to a moved static shape must see it, and its
       // pairs need one fresh test (static bodies are never 'active' otherwise).
@@ -441,7 +484,10 @@ bool PhysicsWorld::MoveKinematic(ActorId id, Vector3 position, Quaternion rotati
   // Only the target changes: the step infers the velocity from the previous
   // pose, which is what lets a moving kinematic body push dynamic ones.
   a->body->setWorldTransform(MakeTransform(position, rotation) * a->offset);
-  if (a->inWorld) impl_->world->updateSingleAabb(a->body.get());
+  if (a->inWorld) {
+    impl_->world->updateSingleAabb(a->body.get());
+    impl_->UpdateItems(*a);
+  }
   return true;
 }
 

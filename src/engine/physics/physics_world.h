@@ -42,6 +42,7 @@ struct ShapeGeometry {
 
   // Finite, positive sizes and a known axis.
   bool IsValid() const;
+  bool operator==(const ShapeGeometry&) const = default;
 };
 
 // A shape of an actor: where it sits relative to the actor's pivot, the layer
@@ -241,6 +242,26 @@ class PhysicsWorld {
   // to loose bodies; they give way to it).
   int CapsulePenetration(Vector3 centre, float radius, float height, float clearance,
                          const QueryFilter& filter, Vector3* push) const;
+
+  // The solid shapes passing `filter` whose boxes overlap the box min..max,
+  // gathered once so that the several sweeps of one character move need not
+  // walk the broadphase each time. Valid until actors change.
+  struct ShapeSet {
+    std::vector<ActorId> actors;
+    std::vector<int> shapes;
+    std::vector<uint8_t> dynamic;  // dynamic actors block sweeps but are not pushed out of
+    void Clear() {
+      actors.clear();
+      shapes.clear();
+      dynamic.clear();
+    }
+  };
+  void GatherShapes(Vector3 min, Vector3 max, const QueryFilter& filter, ShapeSet& out) const;
+  // CapsuleSweep and CapsulePenetration among a gathered set only.
+  bool CapsuleSweep(const ShapeSet& among, Vector3 centre, float radius, float height,
+                    Vector3 direction, float maxDistance, QueryHit* hit) const;
+  int CapsulePenetration(const ShapeSet& among, Vector3 centre, float radius, float height,
+                         float clearance, Vector3* push) const;
 
   // The surface a hit lies on. For a box this is the face at the hit point; on
   // an edge or a corner `preferUp` picks the face facing most upward (standing

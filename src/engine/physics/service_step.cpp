@@ -22,6 +22,14 @@ bool Near(Vector3 a, Vector3 b) {
 bool Near(Quaternion a, Quaternion b) {
   return std::fabs(Quaternion::Dot(a, b)) > 1 - 1e-7f;
 }
+// A child collider counts as moved on its body past rounding: 0.1 mm, or
+// about a hundredth of a degree.
+bool MovedOnBody(Vector3 a, Vector3 b) {
+  return (a - b).sqrMagnitude() > 1e-8f;
+}
+bool MovedOnBody(Quaternion a, Quaternion b) {
+  return std::fabs(Quaternion::Dot(a, b)) < 1 - 1e-8f;
+}
 
 bool FieldsChanged(const ColliderRecord& r) {
   const Collider& c = *r.collider;
@@ -83,11 +91,15 @@ void SyncBody(State& s, int index) {
     const bool trigger = r.trigger;
     const int layer = r.layer;
     ReadCollider(r);
-    Vector3 p;
-    Quaternion q;
-    RelativePose(r, rb.transform(), &p, &q);
-    if (!(fields == r.fields) || !(scale == r.lossyScale) || trigger != r.trigger ||
-        !Near(p, r.relPosition) || !Near(q, r.relRotation))
+    bool moved = false;
+    if (&r.collider->transform() != &rb.transform()) {
+      // On a child object: it may have moved on the body.
+      Vector3 p;
+      Quaternion q;
+      RelativePose(r, rb.transform(), &p, &q);
+      moved = MovedOnBody(p, r.relPosition) || MovedOnBody(q, r.relRotation);
+    }
+    if (!(fields == r.fields) || !(scale == r.lossyScale) || trigger != r.trigger || moved)
       rebuild = true;
     else if (layer != r.layer && b.actor && r.shape >= 0)
       s.physics.SetShapeLayer(b.actor, r.shape, r.layer);

@@ -32,6 +32,7 @@ void PhysicsWorld::Step(float dt, StepEvents& out) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Impl& w = *impl_;
   if (w.layersVersion != w.layers.version()) w.RefreshFilters();
+  w.OptimizeIfNeeded();
 
   for (auto& a : w.actors) {
     if (!a || !a->alive || !a->inWorld || a->kind != ActorKind::Dynamic) continue;
@@ -51,6 +52,16 @@ void PhysicsWorld::Step(float dt, StepEvents& out) {
   }
 
   w.world->stepSimulation(dt, 0, dt);
+  // The queries' boxes follow the bodies that moved; now and then the moving
+  // tree is rebuilt, as refitting alone slowly loosens it.
+  for (auto& a : w.actors)
+    if (a && a->alive && a->inWorld && a->kind == ActorKind::Dynamic && a->body->isActive())
+      w.UpdateItems(*a);
+  if (w.stepCount % 32 == 0) w.movingTree.Build(true);
+  if (w.reoptimizeAtStep != 0 && w.stepCount + 1 >= w.reoptimizeAtStep) {
+    w.broadphase->optimize();
+    w.reoptimizeAtStep = 0;
+  }
 
   for (uint32_t index : w.movedStatics) {
     Actor* a = w.actors[index].get();

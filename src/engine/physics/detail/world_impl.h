@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/detail/query_tree.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 
@@ -41,7 +42,7 @@ constexpr int kMaxShapesPerActor = 255;
 struct ShapeSlot {
   ActorShape desc;
   std::unique_ptr<btCollisionShape> shape;
-  btTransform inBody;  // the shape relative to the Bullet body's frame
+  btTransform inBody = btTransform::getIdentity();  // the shape in the Bullet body's frame
 };
 
 struct Actor {
@@ -68,6 +69,10 @@ struct Actor {
   // collider's centre is the body's centre of mass), identity for compounds.
   btTransform offset = btTransform::getIdentity();
   std::unique_ptr<btRigidBody> body;
+  // The query tree items of the shapes while in the world, in the static or
+  // the moving tree.
+  std::vector<int> items;
+  bool itemsStatic = false;
 
   btCollisionShape* rootShape() const {
     return compound ? static_cast<btCollisionShape*>(compound.get()) : shapes[0].shape.get();
@@ -102,6 +107,32 @@ struct PhysicsWorld::Impl {
   uint64_t nextSerial = 1;
   int liveCount = 0;
   btVector3 gravity{0, -9.81f, 0};
+
+  // Bullet's broadphase trees grow by insertion; after many static
+  // insertions (a scene load) they are rebuilt top-down, which keeps queries
+  // fast. Bullet moves a new static proxy from its moving tree to its fixed
+  // one over the next steps, again by insertion, so the rebuild is repeated
+  // once that is done.
+  int insertsSinceOptimize = 0;
+  uint32_t reoptimizeAtStep = 0;
+  void OptimizeIfNeeded() {
+    if (insertsSinceOptimize < 64) return;
+    broadphase->optimize();
+    insertsSinceOptimize = 0;
+    reoptimizeAtStep = stepCount + 3;
+  }
+
+  // What the queries walk (see query_tree.h): static shapes, and the rest.
+  QueryTree staticTree;
+  QueryTree movingTree;
+  void AddItems(Actor& a);
+  void RemoveItems(Actor& a);
+  void UpdateItems(Actor& a);
+  void BuildTrees() {
+    OptimizeIfNeeded();
+    staticTree.Build();
+    movingTree.Build();
+  }
 
   std::unordered_map<uint64_t, PairRecord> pairs;
   uint32_t stepCount = 0;
