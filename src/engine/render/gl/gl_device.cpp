@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/render/flat_mesh.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/ui/texture.h"
@@ -14,9 +15,11 @@
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+// `defines` picks the variant: lines of "#define NAME VALUE".
+GLuint Compile(GLenum kind, const char* defines, const char* source, std::string& error) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {gl_shaders::kVersion, defines, source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -30,10 +33,11 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
   return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(const char* vertex, const char* fragment, std::string& error,
+            const char* defines = "") {
+  GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
   if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -113,6 +117,9 @@ struct UploadedTexture {
   std::weak_ptr<Texture> owner;
 };
 
+// The model matrix's four columns, per instance.
+constexpr GLuint kFirstInstanceAttribute = 3;
+
 struct MeshRange {
   GLint baseVertex = 0;
   GLsizei indexCount = 0;
@@ -122,7 +129,9 @@ struct MeshRange {
 }  // namespace
 
 struct GlDevice::Impl {
-  Program world, sky, lines, ui;
+  // Lit shapes, one program per fog choice: none, then by FogMode.
+  Program world[4];
+  Program outline, sky, lines, ui;
   GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
   MeshRange meshes[static_cast<int>(PrimitiveType::Count)];
   GLuint emptyVao = 0;
@@ -151,8 +160,15 @@ struct GlDevice::Impl {
 };
 
 bool GlDevice::Impl::Init(std::string& error) {
-  world.id = Link(gl_shaders::kWorldVertex, gl_shaders::kWorldFragment, error);
-  if (!world.id) return false;
+  const char* fogDefines[] = {"#define FOG 0\n", "#define FOG 1\n", "#define FOG 2\n",
+                              "#define FOG 3\n"};
+  for (int i = 0; i < 4; ++i) {
+    world[i].id = Link(gl_shaders::kWorldVertex, gl_shaders::kWorldFragment, error, fogDefines[i]);
+    if (!world[i].id) return false;
+  }
+  outline.id =
+      Link(gl_shaders::kWorldVertex, gl_shaders::kWorldFragment, error, "#define OUTLINE 1\n");
+  if (!outline.id) return false;
   sky.id = Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error);
   if (!sky.id) return false;
   lines.id = Link(gl_shaders::kLineVertex, gl_shaders::kLineFragment, error);
@@ -160,17 +176,19 @@ bool GlDevice::Impl::Init(std::string& error) {
   ui.id = Link(gl_shaders::kUiVertex, gl_shaders::kUiFragment, error);
   if (!ui.id) return false;
 
-  // Every built-in mesh in one pair of buffers.
+  // Every built-in mesh in one pair of buffers, arranged for flat shading.
+  constexpr GLsizei kVertexFloats = 9;
   std::vector<float> vertexData;
   std::vector<std::uint32_t> indexData;
   for (int i = 0; i < static_cast<int>(PrimitiveType::Count); ++i) {
-    const MeshData& m = BuiltinMesh(static_cast<PrimitiveType>(i));
-    meshes[i].baseVertex = static_cast<GLint>(vertexData.size() / 6);
+    FlatMesh m = BuildFlatMesh(BuiltinMesh(static_cast<PrimitiveType>(i)));
+    meshes[i].baseVertex = static_cast<GLint>(vertexData.size() / kVertexFloats);
     meshes[i].firstIndex = indexData.size();
     meshes[i].indexCount = static_cast<GLsizei>(m.indices.size());
-    for (const MeshVertex& v : m.vertices)
-      vertexData.insert(vertexData.end(), {v.position.x, v.position.y, v.position.z, v.normal.x,
-                                           v.normal.y, v.normal.z});
+    for (const FlatVertex& v : m.vertices)
+      vertexData.insert(vertexData.end(),
+                        {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                         v.normal.z, v.faceNormal.x, v.faceNormal.y, v.faceNormal.z});
     indexData.insert(indexData.end(), m.indices.begin(), m.indices.end());
   }
   glGenVertexArrays(1, &meshVao);
@@ -179,18 +197,18 @@ bool GlDevice::Impl::Init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexData.size() * sizeof(float)),
                vertexData.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<void*>(3 * sizeof(float)));
+  for (GLuint a = 0; a < 3; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, kVertexFloats * sizeof(float),
+                          reinterpret_cast<void*>(a * 3 * sizeof(float)));
+  }
   glGenBuffers(1, &meshIbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexData.size() * 4),
                indexData.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &instanceVbo);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  for (GLuint a = 2; a < 6; ++a) {
+  for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 4; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -232,7 +250,7 @@ bool GlDevice::Impl::Init(std::string& error) {
 }
 
 void GlDevice::Impl::Release() {
-  for (Program* p : {&world, &sky, &lines, &ui})
+  for (Program* p : {&world[0], &world[1], &world[2], &world[3], &outline, &sky, &lines, &ui})
     if (p->id) glDeleteProgram(p->id);
   GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, lineVbo, uiVbo, uiIbo};
   glDeleteBuffers(6, buffers);
@@ -265,7 +283,7 @@ void GlDevice::Impl::DrawBatch(PrimitiveType mesh, size_t instanceOffset, size_t
   const MeshRange& r = meshes[static_cast<int>(mesh)];
   size_t stride = 16 * sizeof(float);
   for (GLuint a = 0; a < 4; ++a)
-    glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+    glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
                           reinterpret_cast<void*>(instanceOffset * stride + a * 4 * sizeof(float)));
   glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(r.firstIndex * 4),
@@ -296,19 +314,6 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
   }
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
-  if (pass.clearFlags == CameraClearFlags::Skybox) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(sky.id);
-    glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE, viewProjection.inverse().m);
-    SetColor3(sky["uTop"], lighting.skyTop);
-    SetColor3(sky["uHorizon"], lighting.skyHorizon);
-    SetColor3(sky["uBottom"], lighting.skyBottom);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls;
-    glDepthMask(GL_TRUE);
-  }
 
   // Every shape's matrix of the pass in one upload.
   std::vector<float> instances;
@@ -325,21 +330,18 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
   for (const auto& o : pass.outlines)
     for (const auto& s : o.shapes) push(s.model);
 
-  glUseProgram(world.id);
-  glUniformMatrix4fv(world["uViewProjection"], 1, GL_FALSE, viewProjection.m);
-  glUniform2f(world["uViewport"], static_cast<float>(pass.width), static_cast<float>(pass.height));
-  glUniform1f(world["uOutlinePixels"], 0);
-  glUniform1i(world["uUnlit"], 0);
-  glUniform3f(world["uCameraPosition"], pass.position.x, pass.position.y, pass.position.z);
-  glUniform3f(world["uTowardsSun"], lighting.towardsSun.x, lighting.towardsSun.y,
+  Program& lit = world[lighting.fog ? 1 + static_cast<int>(lighting.fogMode) : 0];
+  glUseProgram(lit.id);
+  glUniformMatrix4fv(lit["uViewProjection"], 1, GL_FALSE, viewProjection.m);
+  glUniform3f(lit["uCameraPosition"], pass.position.x, pass.position.y, pass.position.z);
+  glUniform3f(lit["uTowardsSun"], lighting.towardsSun.x, lighting.towardsSun.y,
               lighting.towardsSun.z);
-  SetColor3(world["uSunColor"], lighting.hasSun ? lighting.sunColor : Color::black());
-  SetColor3(world["uAmbientSky"], lighting.ambientSky);
-  SetColor3(world["uAmbientEquator"], lighting.ambientEquator);
-  SetColor3(world["uAmbientGround"], lighting.ambientGround);
-  glUniform1i(world["uFogMode"], lighting.fog ? static_cast<int>(lighting.fogMode) : -1);
-  SetColor3(world["uFogColor"], lighting.fogColor);
-  glUniform3f(world["uFogParams"], lighting.fogStart, lighting.fogEnd, lighting.fogDensity);
+  SetColor3(lit["uSunColor"], lighting.hasSun ? lighting.sunColor : Color::black());
+  SetColor3(lit["uAmbientSky"], lighting.ambientSky);
+  SetColor3(lit["uAmbientEquator"], lighting.ambientEquator);
+  SetColor3(lit["uAmbientGround"], lighting.ambientGround);
+  SetColor3(lit["uFogColor"], lighting.fogColor);
+  glUniform3f(lit["uFogParams"], lighting.fogStart, lighting.fogEnd, lighting.fogDensity);
 
   glBindVertexArray(meshVao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -356,8 +358,8 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
 
   size_t offset = 0;
   auto setMaterial = [&](const Material& m) {
-    glUniform4f(world["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
-    SetColor3(world["uEmission"], m.emission);
+    glUniform4f(lit["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
+    SetColor3(lit["uEmission"], m.emission);
   };
   for (const auto& b : pass.opaque) {
     setMaterial(b.material);
@@ -367,9 +369,31 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
   size_t transparentOffset = offset;
   for (const auto& b : pass.transparent) offset += b.models.size();
 
+  // The sky at the far plane behind the opaque shapes: the depth test leaves
+  // it only the pixels they did not cover.
+  if (pass.clearFlags == CameraClearFlags::Skybox) {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky.id);
+    glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE, viewProjection.inverse().m);
+    SetColor3(sky["uTop"], lighting.skyTop);
+    SetColor3(sky["uHorizon"], lighting.skyHorizon);
+    SetColor3(sky["uBottom"], lighting.skyBottom);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(meshVao);
+  }
+
   // Outlines: mark the shapes' own pixels in the stencil, then draw the shell
   // pushed outwards everywhere but there.
   if (!pass.outlines.empty()) {
+    glUseProgram(outline.id);
+    glUniformMatrix4fv(outline["uViewProjection"], 1, GL_FALSE, viewProjection.m);
+    glUniform2f(outline["uViewport"], static_cast<float>(pass.width),
+                static_cast<float>(pass.height));
     glEnable(GL_STENCIL_TEST);
     glDepthMask(GL_FALSE);
     int ref = 0;
@@ -382,28 +406,26 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
       glDisable(GL_DEPTH_TEST);
       glStencilFunc(GL_ALWAYS, ref, 0xFF);
       glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-      glUniform1f(world["uOutlinePixels"], 0);
+      glUniform1f(outline["uOutlinePixels"], 0);
       size_t first = offset;
       for (const auto& s : o.shapes) DrawBatch(s.mesh, offset++, 1);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       if (!o.throughWalls) glEnable(GL_DEPTH_TEST);
       glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
       glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-      glUniform1f(world["uOutlinePixels"], o.width);
-      glUniform1i(world["uUnlit"], 1);
-      glUniform4f(world["uColor"], o.color.r, o.color.g, o.color.b, o.color.a);
+      glUniform1f(outline["uOutlinePixels"], o.width);
+      glUniform4f(outline["uColor"], o.color.r, o.color.g, o.color.b, o.color.a);
       if (o.color.a < 1) glEnable(GL_BLEND);
       for (size_t i = 0; i < o.shapes.size(); ++i) DrawBatch(o.shapes[i].mesh, first + i, 1);
       glDisable(GL_BLEND);
-      glUniform1i(world["uUnlit"], 0);
     }
-    glUniform1f(world["uOutlinePixels"], 0);
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
   }
 
   if (!pass.transparent.empty()) {
+    glUseProgram(lit.id);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -2,11 +2,15 @@
 
 namespace engine::gl_shaders {
 
+// Every source below goes after kVersion and any defines of its variant.
+extern const char* const kVersion;
 // The world's shapes: flat facets lit by the sun and the ambient light, with
-// fog; also their outline shells (pushed out in screen pixels, one colour).
+// fog (FOG 0 to 3: none, linear, exponential, exponential squared); with
+// OUTLINE defined, their outline shells (pushed out in screen pixels, one
+// colour).
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
-// The sky gradient behind everything, from a triangle covering the screen.
+// The sky gradient where no shape is, from a triangle covering the screen.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Debug lines in world space, one colour per vertex.
