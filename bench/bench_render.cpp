@@ -112,6 +112,12 @@ static void BM_Render_Frame2000ShapesAnd60UiElements(benchmark::State& state) {
     world.Step();
     BuildInterface();
     RenderService& rs = world.GetService<RenderService>();
+    // The first frames compile the rasteriser's shader variants (tens of
+    // milliseconds each, once per state): a warm-up, not a frame time.
+    for (int i = 0; i < 3; ++i) {
+      device->Render(rs.BuildFrame(kWidth, kHeight));
+      device->Finish();
+    }
     for (auto _ : state) {
       device->Render(rs.BuildFrame(kWidth, kHeight));
       device->Finish();

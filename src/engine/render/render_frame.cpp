@@ -1,6 +1,7 @@
 #include "engine/render/render_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -25,6 +26,23 @@ LookKey KeyOf(PrimitiveType mesh, const Material& m) {
 bool OnLayers(const Component& c, std::int32_t mask) {
   int layer = c.gameObject().layer();
   return (static_cast<std::uint32_t>(mask) >> layer) & 1u;
+}
+
+void SortNearestFirst(DrawBatch& b) {
+  std::vector<size_t> order(b.models.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t x, size_t y) { return b.distances[x] < b.distances[y]; });
+  std::vector<Matrix4x4> models;
+  std::vector<float> distances;
+  models.reserve(order.size());
+  distances.reserve(order.size());
+  for (size_t i : order) {
+    models.push_back(b.models[i]);
+    distances.push_back(b.distances[i]);
+  }
+  b.models = std::move(models);
+  b.distances = std::move(distances);
 }
 
 }  // namespace
@@ -56,15 +74,18 @@ CameraPass BuildCameraPass(const Camera& camera, const std::vector<MeshRenderer*
     }
     const Material& look = r->sharedMaterial ? *r->sharedMaterial : DefaultMaterial();
     if (look.transparent()) {
-      DrawBatch b{r->mesh, look, {r->localToWorldMatrix()}, 0};
+      DrawBatch b{r->mesh, look, {r->localToWorldMatrix()}, 0, {}};
       b.distance = Vector3::Distance(r->bounds().center, pass.position);
       pass.transparent.push_back(std::move(b));
       continue;
     }
     auto [it, added] = batchOf.try_emplace(KeyOf(r->mesh, look), pass.opaque.size());
-    if (added) pass.opaque.push_back({r->mesh, look, {}, 0});
-    pass.opaque[it->second].models.push_back(r->localToWorldMatrix());
+    if (added) pass.opaque.push_back({r->mesh, look, {}, 0, {}});
+    DrawBatch& batch = pass.opaque[it->second];
+    batch.models.push_back(r->localToWorldMatrix());
+    batch.distances.push_back(std::sqrt(r->bounds().SqrDistance(pass.position)));
   }
+  for (DrawBatch& b : pass.opaque) SortNearestFirst(b);
   // Batches in key order: mesh, then look.
   std::vector<std::pair<LookKey, size_t>> order(batchOf.begin(), batchOf.end());
   std::vector<DrawBatch> sorted;

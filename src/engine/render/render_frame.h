@@ -25,6 +25,10 @@ struct DrawBatch {
   Material material;
   std::vector<Matrix4x4> models;  // object-to-world, one per shape
   float distance = 0;             // transparent batches: from the camera, for sorting
+  // Opaque batches: each shape's distance from the camera to its box (0
+  // inside it), in step with `models`, nearest first, so near shapes hide
+  // far pixels before those pay for their shading.
+  std::vector<float> distances;
 };
 
 // The rim around the shapes under one Outline.
@@ -60,7 +64,7 @@ struct CameraPass {
   Color backgroundColor;
   std::shared_ptr<Texture> target;     // none: the screen
   int width = 0, height = 0;           // pixels of the target
-  std::vector<DrawBatch> opaque;       // by mesh, then look
+  std::vector<DrawBatch> opaque;       // by mesh, then look; shapes nearest first
   std::vector<DrawBatch> transparent;  // one shape each, farthest first
   std::vector<OutlineDraw> outlines;
   // Counts for the debug overlay and the tests.

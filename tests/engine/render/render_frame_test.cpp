@@ -87,6 +87,21 @@ TEST_F(RenderFrameTest, ShapesOfOneMeshAndLookShareABatch) {
   EXPECT_TRUE(fiveRed);
 }
 
+TEST_F(RenderFrameTest, OpaqueShapesOfABatchComeNearestFirstWithTheirDistances) {
+  auto brick = Look(Color::red());
+  for (float z : {30.0f, 5.0f, 18.0f, 9.0f}) Shape({0, 0, z}, PrimitiveType::Cube, brick);
+  CameraPass pass = Pass();
+  ASSERT_EQ(pass.opaque.size(), 1u);
+  const DrawBatch& b = pass.opaque[0];
+  ASSERT_EQ(b.distances.size(), b.models.size());
+  const float z[] = {5, 9, 18, 30};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(b.models[i].GetPosition().z, z[i]);
+    // To the box, not its centre: a unit cube's near face is half a unit closer.
+    EXPECT_NEAR(b.distances[i], z[i] - 0.5f, 1e-4f);
+  }
+}
+
 TEST_F(RenderFrameTest, SeeThroughShapesDrawOneByOneFarthestFirst) {
   auto glass = Look({0.5f, 0.8f, 1, 0.4f});
   Shape({0, 0, 5}, PrimitiveType::Cube, glass);

@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/render/draw_order.h"
 #include "engine/render/flat_mesh.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/primitive_mesh.h"
@@ -119,6 +120,11 @@ struct UploadedTexture {
 
 // The model matrix's four columns, per instance.
 constexpr GLuint kFirstInstanceAttribute = 3;
+
+// Distance bands of the opaque shapes, each handed to the rasteriser as soon
+// as it is sent (llvmpipe bins on the calling thread and rasterises on its
+// own threads once a scene is flushed).
+constexpr int kOpaqueBands = 4;
 
 struct MeshRange {
   GLint baseVertex = 0;
@@ -283,7 +289,8 @@ void GlDevice::Impl::DrawBatch(PrimitiveType mesh, size_t instanceOffset, size_t
   const MeshRange& r = meshes[static_cast<int>(mesh)];
   size_t stride = 16 * sizeof(float);
   for (GLuint a = 0; a < 4; ++a)
-    glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+    glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE,
+                          static_cast<GLsizei>(stride),
                           reinterpret_cast<void*>(instanceOffset * stride + a * 4 * sizeof(float)));
   glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(r.firstIndex * 4),
@@ -361,10 +368,21 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
     glUniform4f(lit["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
     SetColor3(lit["uEmission"], m.emission);
   };
+  // Near shapes first, band by band, so the depth test spares the shading of
+  // what they hide; flushing each band lets the rasteriser's threads fill it
+  // while this thread sends the next.
+  std::vector<size_t> batchOffset;
   for (const auto& b : pass.opaque) {
-    setMaterial(b.material);
-    DrawBatch(b.mesh, offset, b.models.size());
+    batchOffset.push_back(offset);
     offset += b.models.size();
+  }
+  std::vector<OpaqueDraw> draws = PlanOpaqueDraws(pass.opaque, kOpaqueBands);
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const OpaqueDraw& d = draws[i];
+    const engine::DrawBatch& b = pass.opaque[d.batch];
+    setMaterial(b.material);
+    DrawBatch(b.mesh, batchOffset[d.batch] + d.first, d.count);
+    if (d.endsBand && i + 1 < draws.size()) glFlush();
   }
   size_t transparentOffset = offset;
   for (const auto& b : pass.transparent) offset += b.models.size();
