@@ -97,10 +97,10 @@ void RenderService::BuildOverlay(RenderFrame& frame) {
     panelWidth = std::max(panelWidth, layouts.back().bounds.width);
   }
   UiMesh panel;
-  panel.SetTexture(font.texture());
   float panelHeight = lineHeight * static_cast<float>(lines.size()) + 8;
   panel.AddRect({4, top - panelHeight + 4, panelWidth + 16, panelHeight}, font.whiteUv(),
                 Color32{0, 0, 0, 170});
+  panel.SetTexture(font.texture());
   for (const TextLayout& l : layouts)
     for (const PlacedGlyph& g : l.glyphs) panel.AddRect(g.rect, g.uv, Color32{235, 240, 200, 255});
   frame.ui.Append(panel);

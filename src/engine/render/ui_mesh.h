@@ -21,7 +21,7 @@ struct UiMeshVertex {
 
 // A run of triangles drawn with one texture and one clip rectangle.
 struct UiDrawCommand {
-  std::shared_ptr<Texture> texture;
+  std::shared_ptr<Texture> texture;  // none: a plain colour, the vertices' own
   bool clipped = false;
   Rect clip;  // screen pixels, when clipped
   std::uint32_t firstIndex = 0, indexCount = 0;

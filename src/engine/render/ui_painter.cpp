@@ -37,7 +37,8 @@ void Align(TextAnchor a, TextStyle& s) {
 void PaintImage(const UiDrawItem& item, Color32 color, UiMesh& out) {
   const FontAtlas& font = FontAtlas::Shared();
   bool pictured = item.sprite && item.sprite->texture;
-  out.SetTexture(pictured ? item.sprite->texture : font.texture());
+  // Without a picture, a plain colour: the GPU need not sample anything.
+  out.SetTexture(pictured ? item.sprite->texture : nullptr);
   Rect uv = pictured ? item.sprite->uvRect() : font.whiteUv();
   if (!item.filled) {
     out.AddQuad(Corners(item.toScreen, item.drawRect), uv, color);

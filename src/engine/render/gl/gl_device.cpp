@@ -11,6 +11,7 @@
 #include "engine/render/flat_mesh.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/ui_batching.h"
 #include "engine/ui/texture.h"
 
 namespace engine {
@@ -137,7 +138,7 @@ struct MeshRange {
 struct GlDevice::Impl {
   // Lit shapes, one program per fog choice: none, then by FogMode.
   Program world[4];
-  Program outline, sky, lines, ui;
+  Program outline, sky, lines, ui, uiSolid;
   GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
   MeshRange meshes[static_cast<int>(PrimitiveType::Count)];
   GLuint emptyVao = 0;
@@ -181,6 +182,8 @@ bool GlDevice::Impl::Init(std::string& error) {
   if (!lines.id) return false;
   ui.id = Link(gl_shaders::kUiVertex, gl_shaders::kUiFragment, error);
   if (!ui.id) return false;
+  uiSolid.id = Link(gl_shaders::kUiVertex, gl_shaders::kUiSolidFragment, error);
+  if (!uiSolid.id) return false;
 
   // Every built-in mesh in one pair of buffers, arranged for flat shading.
   constexpr GLsizei kVertexFloats = 9;
@@ -256,7 +259,8 @@ bool GlDevice::Impl::Init(std::string& error) {
 }
 
 void GlDevice::Impl::Release() {
-  for (Program* p : {&world[0], &world[1], &world[2], &world[3], &outline, &sky, &lines, &ui})
+  for (Program* p :
+       {&world[0], &world[1], &world[2], &world[3], &outline, &sky, &lines, &ui, &uiSolid})
     if (p->id) glDeleteProgram(p->id);
   GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, lineVbo, uiVbo, uiIbo};
   glDeleteBuffers(6, buffers);
@@ -541,12 +545,16 @@ void GlDevice::Impl::PruneTextures() {
 
 void GlDevice::Impl::DrawUi(const UiMesh& mesh) {
   if (mesh.empty()) return;
+  UiBatches batches = MergeUiCommands(mesh);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (Program* p : {&ui, &uiSolid}) {
+    glUseProgram(p->id);
+    glUniform2f((*p)["uScreen"], static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  }
   glUseProgram(ui.id);
-  glUniform2f(ui["uScreen"], static_cast<float>(screenWidth), static_cast<float>(screenHeight));
   glUniform1i(ui["uTexture"], 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao);
@@ -555,15 +563,20 @@ void GlDevice::Impl::DrawUi(const UiMesh& mesh) {
                static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(UiMeshVertex)),
                mesh.vertices().data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * 4),
-               mesh.indices().data(), GL_STREAM_DRAW);
-  for (const UiDrawCommand& c : mesh.commands()) {
-    if (c.indexCount == 0) continue;
-    bool flip = false;
-    GLuint tex = TextureFor(c.texture, flip);
-    if (!tex) continue;  // a render target not drawn yet
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glUniform1i(ui["uFlipV"], flip ? 1 : 0);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.indices.size() * 4),
+               batches.indices.data(), GL_STREAM_DRAW);
+  for (const UiDrawCommand& c : batches.commands) {
+    if (!c.texture) {
+      // A plain colour: no texture to sample.
+      glUseProgram(uiSolid.id);
+    } else {
+      bool flip = false;
+      GLuint tex = TextureFor(c.texture, flip);
+      if (!tex) continue;  // a render target not drawn yet
+      glUseProgram(ui.id);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glUniform1i(ui["uFlipV"], flip ? 1 : 0);
+    }
     if (c.clipped) {
       glEnable(GL_SCISSOR_TEST);
       int x0 = static_cast<int>(c.clip.xMin()), y0 = static_cast<int>(c.clip.yMin());

@@ -167,4 +167,10 @@ void main() {
 }
 )";
 
+const char* const kUiSolidFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 }  // namespace engine::gl_shaders

@@ -19,5 +19,7 @@ extern const char* const kLineFragment;
 // The interface: pixels, texture, vertex colour.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+// Interface shapes of a plain colour (commands without a texture).
+extern const char* const kUiSolidFragment;
 
 }  // namespace engine::gl_shaders
