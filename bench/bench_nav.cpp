@@ -148,12 +148,18 @@ struct Fixture {
     static Fixture f;
     return f;
   }
-  // Pairs whose straight distance lies in [lo, hi].
-  std::vector<std::pair<Vector3, Vector3>> Pairs(float lo, float hi, size_t count) {
+  // Pairs whose straight distance (or, `byRoute`, whose walking route) lies in [lo, hi].
+  std::vector<std::pair<Vector3, Vector3>> Pairs(float lo, float hi, size_t count,
+                                                 bool byRoute = false) {
     std::vector<std::pair<Vector3, Vector3>> out;
+    NavMeshPath path;
     for (size_t i = 0; i < points.size() && out.size() < count; ++i) {
       for (size_t j = i + 1; j < points.size() && out.size() < count; j += 7) {
         float d = Vector3::Distance(points[i], points[j]);
+        if (byRoute && d <= hi) {
+          query.CalculatePath(points[i], points[j], kAllAreas, path);
+          d = engine::PathLength(path.corners);
+        }
         if (d >= lo && d <= hi) {
           out.push_back({points[i], points[j]});
           break;
@@ -182,9 +188,9 @@ void ReportPercentiles(benchmark::State& state, NavMeshQuery& q,
   state.counters["p90_us"] = us[us.size() * 9 / 10];
 }
 
-void PathBenchmark(benchmark::State& state, float lo, float hi) {
+void PathBenchmark(benchmark::State& state, float lo, float hi, bool byRoute) {
   Fixture& f = Fixture::Get();
-  auto pairs = f.Pairs(lo, hi, 500);
+  auto pairs = f.Pairs(lo, hi, 500, byRoute);
   NavMeshPath path;
   size_t i = 0, complete = 0, corners = 0;
   for (auto _ : state) {
@@ -226,13 +232,21 @@ static void BM_Nav_BuildTown(benchmark::State& state) {
 }
 BENCHMARK(BM_Nav_BuildTown)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Routes of 28 to 32 m walked.
 static void BM_Nav_Path30m(benchmark::State& state) {
-  PathBenchmark(state, 28, 32);
+  PathBenchmark(state, 28, 32, true);
 }
 BENCHMARK(BM_Nav_Path30m);
 
+// Ends 28 to 32 m apart as the crow flies; walls and doors make the routes longer.
+static void BM_Nav_Path30mApart(benchmark::State& state) {
+  PathBenchmark(state, 28, 32, false);
+}
+BENCHMARK(BM_Nav_Path30mApart);
+
+// Ends 170 m or more apart: across the whole map.
 static void BM_Nav_PathAcrossMap(benchmark::State& state) {
-  PathBenchmark(state, 170, 240);
+  PathBenchmark(state, 170, 240, false);
 }
 BENCHMARK(BM_Nav_PathAcrossMap);
 

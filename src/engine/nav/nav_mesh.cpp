@@ -244,6 +244,9 @@ void NavMesh::Assemble() {
     }
   }
 
+  linkTargets_.clear();
+  for (const NavLink& l : links_) linkTargets_.push_back({l.to, 1u << l.toArea});
+
   // Islands: polygons joined by any chain of links share a number, so a plan from one island
   // to another is known to be partial without searching the whole first island.
   islands_.assign(polys_.size(), -1);
@@ -271,6 +274,11 @@ void NavMesh::Assemble() {
   // Broad phase buckets.
   bucketOriginX_ = f.originX;
   bucketOriginZ_ = f.originZ;
+  // 2 m buckets hold a few polygons each; a huge level gets coarser ones so that neither side
+  // has more than 4096 of them.
+  const float extent = static_cast<float>(std::max(f.width, f.depth)) * cs;
+  bucketSize_ = std::max(2.0f, extent / 4096.0f);
+  inverseBucketSize_ = 1.0f / bucketSize_;
   bucketsX_ =
       std::max(1, static_cast<int>(std::ceil(static_cast<float>(f.width) * cs / bucketSize_)));
   bucketsZ_ =
@@ -281,7 +289,7 @@ void NavMesh::Assemble() {
   bucketPolys_.clear();
   auto range = [&](const NavPoly& p, int& bx0, int& bx1, int& bz0, int& bz1) {
     auto cell = [](float v, float origin, float size, int count) {
-      float c = (v - origin) / size;
+      float c = (v - origin) * (1.0f / size);
       if (!(c >= 0)) return 0;
       return c >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(c);
     };
@@ -306,8 +314,8 @@ void NavMesh::Assemble() {
     range(polys_[i], bx0, bx1, bz0, bz1);
     for (int bz = bz0; bz <= bz1; ++bz) {
       for (int bx = bx0; bx <= bx1; ++bx) {
-        bucketPolys_[static_cast<size_t>(fill[static_cast<size_t>(bz) * bucketsX_ + bx]++)] =
-            static_cast<int32_t>(i);
+        bucketPolys_[static_cast<size_t>(fill[static_cast<size_t>(bz) * bucketsX_ + bx]++)] = {
+            static_cast<int32_t>(i), static_cast<uint16_t>(bx0), static_cast<uint16_t>(bz0)};
       }
     }
   }

@@ -83,6 +83,14 @@ class NavMesh {
     const NavPoly& p = polys_[static_cast<size_t>(poly)];
     return {vertices_.data() + p.firstVertex, p.vertexCount};
   }
+  // The links again, only their neighbour and its area, for searches that look at many links
+  // and few portals.
+  struct LinkTarget {
+    int32_t to;
+    uint32_t areaBit;  // 1 << the neighbour's area
+  };
+  std::span<const LinkTarget> linkTargets() const { return linkTargets_; }
+
   // Polygons with the same island number are joined by links (over any areas).
   int island(int poly) const { return islands_[static_cast<size_t>(poly)]; }
   // Bit `1 << area` set for each area type some polygon has.
@@ -119,15 +127,21 @@ class NavMesh {
   std::vector<NavPoly> polys_;
   std::vector<Vector3> vertices_;
   std::vector<NavLink> links_;
+  std::vector<LinkTarget> linkTargets_;
   std::vector<int32_t> islands_;
   uint32_t areasPresent_ = 0;
   uint32_t version_ = 0;
 
   // Broad phase: a coarse grid of buckets listing the polygons that overlap each.
-  float bucketSize_ = 4;
+  struct BucketEntry {
+    int32_t poly;
+    uint16_t firstX, firstZ;  // the first bucket the polygon is in
+  };
+  float bucketSize_ = 2, inverseBucketSize_ = 0.5f;
   float bucketOriginX_ = 0, bucketOriginZ_ = 0;
   int bucketsX_ = 0, bucketsZ_ = 0;
-  std::vector<int32_t> bucketStart_, bucketPolys_;
+  std::vector<int32_t> bucketStart_;
+  std::vector<BucketEntry> bucketPolys_;
 
   std::unique_ptr<navdetail::MeshBuildData> data_;
   std::vector<Obstacle> obstacles_;
@@ -138,26 +152,25 @@ class NavMesh {
 template <class Fn>
 void NavMesh::ForEachPolyNear(float minX, float minZ, float maxX, float maxZ, Fn&& fn) const {
   if (bucketsX_ == 0 || bucketsZ_ == 0) return;
-  auto cell = [](float v, float origin, float size, int count) {
-    float c = (v - origin) / size;
+  auto cell = [this](float v, float origin, int count) {
+    float c = (v - origin) * inverseBucketSize_;
     if (!(c >= 0)) return 0;
     if (c >= static_cast<float>(count - 1)) return count - 1;
     return static_cast<int>(c);
   };
-  const int bx0 = cell(minX, bucketOriginX_, bucketSize_, bucketsX_);
-  const int bx1 = cell(maxX, bucketOriginX_, bucketSize_, bucketsX_);
-  const int bz0 = cell(minZ, bucketOriginZ_, bucketSize_, bucketsZ_);
-  const int bz1 = cell(maxZ, bucketOriginZ_, bucketSize_, bucketsZ_);
+  const int bx0 = cell(minX, bucketOriginX_, bucketsX_);
+  const int bx1 = cell(maxX, bucketOriginX_, bucketsX_);
+  const int bz0 = cell(minZ, bucketOriginZ_, bucketsZ_);
+  const int bz1 = cell(maxZ, bucketOriginZ_, bucketsZ_);
   for (int bz = bz0; bz <= bz1; ++bz) {
     for (int bx = bx0; bx <= bx1; ++bx) {
       const size_t b = static_cast<size_t>(bz) * bucketsX_ + bx;
       for (int32_t i = bucketStart_[b], e = bucketStart_[b + 1]; i < e; ++i) {
-        const int p = bucketPolys_[static_cast<size_t>(i)];
-        const NavPoly& poly = polys_[static_cast<size_t>(p)];
+        const BucketEntry& entry = bucketPolys_[static_cast<size_t>(i)];
         // A polygon in several buckets is reported only from the first of them in range.
-        int px = std::max(bx0, cell(poly.minX, bucketOriginX_, bucketSize_, bucketsX_));
-        int pz = std::max(bz0, cell(poly.minZ, bucketOriginZ_, bucketSize_, bucketsZ_));
-        if (px == bx && pz == bz) fn(p);
+        if (std::max<int>(bx0, entry.firstX) == bx && std::max<int>(bz0, entry.firstZ) == bz) {
+          fn(static_cast<int>(entry.poly));
+        }
       }
     }
   }

@@ -177,7 +177,9 @@ bool NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPoly, 
     stamp_ = 1;
   }
   const NavLink* links = mesh.links().data();
+  const NavMesh::LinkTarget* targets = mesh.linkTargets().data();
   const NavPoly* polys = mesh.polys().data();
+  const uint32_t mask = static_cast<uint32_t>(areaMask);
   Node* nodes = nodes_.data();
   OpenHeap open{heap_.data(), nodes};
   Node& s = Touch(startPoly);
@@ -195,16 +197,18 @@ bool NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPoly, 
     const float fromG = c.g;
     const int32_t fromParent = c.parent;
     for (int32_t k = poly.firstLink, e = poly.firstLink + poly.linkCount; k < e; ++k) {
-      const NavLink& l = links[k];
-      const int32_t nb = l.to;
-      if (nb == fromParent || !InMask(areaMask, l.toArea)) continue;
+      const int32_t nb = targets[k].to;
+      if (nb == fromParent || !(targets[k].areaBit & mask)) continue;
       Node& n = Touch(nb);
+      // Already reached for no more than it cost to get here: nothing to gain (most of the
+      // neighbours an expansion looks back at).
+      if (n.g <= fromG) continue;
       // A polygon's entry point is fixed when it is first reached (where the straight line on
       // to the target crosses the portal), so its estimate never changes and a better parent
       // can only lower its cost: parents can never come round in a loop. The goal polygon's
       // cost includes the last stretch to the target itself.
       if (n.g == INFINITY) {
-        n.pos = PortalPoint(l, from, goal);
+        n.pos = PortalPoint(links[k], from, goal);
         n.h = Vector3::Distance(n.pos, goal);
       }
       const float g = fromG + Vector3::Distance(from, n.pos) + (nb == goalPoly ? n.h : 0.0f);
