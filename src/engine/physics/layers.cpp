@@ -8,9 +8,17 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/data/register.h"
 
 namespace engine {
+
+// Scene data writes a mask as {"value": bits}.
+ENGINE_REGISTER_RECORD(LayerMask, "LayerMask") {
+  t.Field("value", &LayerMask::value);
+}
+
 namespace {
 
 const std::string kNoName;
@@ -154,10 +162,14 @@ LayerSettings& Layers() {
   static LayerSettings settings;
   static std::once_flag loaded;
   std::call_once(loaded, [] {
-    const std::string path =
-        (std::filesystem::path(HUSHTOWN_DEFAULT_DATA_DIR) / "layers.json").string();
+    // The game's data folder, else the one built with the game (a test may
+    // have pointed the data folder at a scratch folder of its own).
     std::string error;
-    if (!settings.LoadFile(path, &error)) Debug::Log(fmt::format("Physics layers: {}", error));
+    const auto file = Application::dataPath() / "layers.json";
+    if (settings.LoadFile(file.string(), &error)) return;
+    const auto fallback = std::filesystem::path(HUSHTOWN_DEFAULT_DATA_DIR) / "layers.json";
+    if (fallback != file && settings.LoadFile(fallback.string(), nullptr)) return;
+    Debug::Log(fmt::format("Physics layers: {}", error));
   });
   return settings;
 }

@@ -50,12 +50,13 @@ class LayerSettings {
   uint32_t version_ = 1;
 };
 
-// The process-wide settings the physics world uses, loaded from
-// <data>/layers.json on first use (built-in names only if the file is missing
-// or bad, after one log line).
+// The process-wide settings, loaded from layers.json in the data folder on
+// first use (built-in names only if the file is missing or bad, after one log
+// line). Each world's physics starts from a copy of them.
 LayerSettings& Layers();
 
-// Layer masks: bit i stands for layer i.
+// Layer masks: bit i stands for layer i. A component field of this type
+// reads {"value": bits} from scene data.
 struct LayerMask {
   int value = 0;
 

@@ -4,9 +4,19 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/register.h"
 #include "engine/physics/physics_service.h"
 
 namespace engine {
+
+ENGINE_REGISTER_ENUM(QueryTriggerInteraction, {{"UseGlobal", QueryTriggerInteraction::UseGlobal},
+                                               {"Ignore", QueryTriggerInteraction::Ignore},
+                                               {"Collide", QueryTriggerInteraction::Collide}});
+ENGINE_REGISTER_ENUM(ForceMode, {{"Force", ForceMode::Force},
+                                 {"Impulse", ForceMode::Impulse},
+                                 {"VelocityChange", ForceMode::VelocityChange},
+                                 {"Acceleration", ForceMode::Acceleration}});
+
 namespace {
 
 PhysicsService& PhysicsOfWorld() {

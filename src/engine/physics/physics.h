@@ -34,12 +34,13 @@ struct StaticColliderInfo {
 // (bit per layer; rays default to every layer but 2, "Ignore Raycast") and a
 // trigger rule (by default `queriesHitTriggers`, which is on). Colliders that
 // contain the start of a ray or the starting sphere of a sphere cast are not
-// hit. A NaN or infinite origin, direction, radius or distance is refused
-// with one log line; a zero direction finds nothing.
+// hit. A NaN or infinite origin, direction or radius, or a NaN distance, is
+// refused with one log line; a zero direction finds nothing.
 //
 // Queries see colliders as of the latest physics step or the first query of
-// the frame, whichever is later; SyncTransforms makes them see every
-// Transform as it is now.
+// the frame, whichever is later; a collider enabled since joins at once, with
+// the fields it has by then. SyncTransforms makes the queries see every
+// Transform and field as it is now.
 struct Physics {
   static constexpr int kDefaultRaycastLayers = LayerMask::kDefaultRaycastLayers;
   static constexpr int kAllLayers = LayerMask::kAllLayers;

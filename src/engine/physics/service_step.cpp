@@ -61,6 +61,29 @@ void SyncStatic(State& s, ColliderRecord& r) {
                     r.collider->transform().rotation());
 }
 
+}  // namespace
+
+// Reads a body's fields and rebuilds its actor (`rebuild`) or applies the
+// settings that changed.
+void UpdateBody(State& s, int index, bool rebuild) {
+  BodyRecord& b = s.bodies[index];
+  const bool kinematic = b.isKinematic, gravity = b.useGravity, detect = b.detectCollisions;
+  const float mass = b.mass, drag = b.drag, angularDrag = b.angularDrag;
+  const RigidbodyConstraints constraints = b.constraints;
+  ReadBodySettings(s, b);
+  if (rebuild || b.shapesDirty) {
+    RebuildBody(s, index);
+  } else if (b.isKinematic != kinematic || b.mass != mass || b.drag != drag ||
+             b.angularDrag != angularDrag || b.useGravity != gravity ||
+             b.detectCollisions != detect || b.constraints != constraints) {
+    ApplyBodySettings(s, b);
+  } else if (b.actor) {
+    s.physics.SetLayer(b.actor, b.rb->gameObject().layer());
+  }
+}
+
+namespace {
+
 void SyncBody(State& s, int index) {
   BodyRecord& b = s.bodies[index];
   Rigidbody& rb = *b.rb;
@@ -105,22 +128,7 @@ void SyncBody(State& s, int index) {
       s.physics.SetShapeLayer(b.actor, r.shape, r.layer);
   }
 
-  const bool wasKinematic = b.isKinematic;
-  const float mass = b.mass, drag = b.drag, angularDrag = b.angularDrag;
-  const bool gravity = b.useGravity, detect = b.detectCollisions;
-  const RigidbodyConstraints constraints = b.constraints;
-  ReadBodySettings(s, b);
-  if (rebuild) {
-    RebuildBody(s, index);
-  } else if (b.isKinematic != wasKinematic || b.mass != mass || b.drag != drag ||
-             b.angularDrag != angularDrag || b.useGravity != gravity ||
-             b.detectCollisions != detect || b.constraints != constraints ||
-             (b.actor && s.physics.kind(b.actor) == ActorKind::Static)) {
-    ApplyBodySettings(s, b);
-  } else if (b.actor) {
-    s.physics.SetLayer(b.actor, rb.gameObject().layer());
-  }
-
+  UpdateBody(s, index, rebuild);
   if (!b.actor) return;
   const uint64_t change = rb.transform().changeCount();
   if (change != b.seenChange) {
@@ -225,19 +233,7 @@ void PhysicsService::SyncBody(Rigidbody& rb) {
   if (index < 0) return;
   State& s = *state_;
   if (!s.pendingColliders.empty()) JoinPending(s);
-  BodyRecord& b = s.bodies[index];
-  const bool wasKinematic = b.isKinematic;
-  const float mass = b.mass, drag = b.drag, angularDrag = b.angularDrag;
-  const bool gravity = b.useGravity, detect = b.detectCollisions;
-  const RigidbodyConstraints constraints = b.constraints;
-  ReadBodySettings(s, b);
-  if (b.shapesDirty) {
-    RebuildBody(s, index);
-  } else if (b.isKinematic != wasKinematic || b.mass != mass || b.drag != drag ||
-             b.angularDrag != angularDrag || b.useGravity != gravity ||
-             b.detectCollisions != detect || b.constraints != constraints) {
-    ApplyBodySettings(s, b);
-  }
+  UpdateBody(s, index, false);
 }
 
 void PhysicsService::QueueMove(Rigidbody& rb, const Vector3* position, const Quaternion* rotation) {

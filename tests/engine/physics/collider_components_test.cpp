@@ -5,11 +5,24 @@
 #include <fstream>
 
 #include "engine/core/application.h"
+#include "engine/data/register.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_manager.h"
 #include "physics_fixture.h"
 
 namespace engine {
+
+// A component with the field types game components use for physics.
+class QuerySettings : public Component {
+ public:
+  LayerMask mask;
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+};
+
+ENGINE_REGISTER_COMPONENT(QuerySettings, "PhysicsTestQuerySettings") {
+  t.Field("mask", &QuerySettings::mask).Field("triggers", &QuerySettings::triggers);
+}
+
 namespace {
 
 using namespace physics_test;
@@ -212,6 +225,8 @@ TEST_F(ColliderScene, SceneDataSetsEveryPhysicsField) {
       {"type": "CapsuleCollider", "radius": 0.3, "height": 1.2, "direction": 2},
       {"type": "Rigidbody", "mass": 4, "drag": 0.5, "angularDrag": 0.1, "useGravity": false,
        "isKinematic": true, "detectCollisions": true, "constraints": "FreezeRotation"}]},
+    {"name": "Eye", "components": [
+      {"type": "PhysicsTestQuerySettings", "mask": {"value": 257}, "triggers": "Ignore"}]},
     {"name": "Player", "layer": 8, "components": [
       {"type": "CharacterController", "height": 1.8, "radius": 0.48, "center": [0, 0.9, 0],
        "skinWidth": 0.05, "stepOffset": 0.35, "slopeLimit": 50, "minMoveDistance": 0,
@@ -228,6 +243,9 @@ TEST_F(ColliderScene, SceneDataSetsEveryPhysicsField) {
   EXPECT_TRUE(rb->isKinematic);
   EXPECT_FALSE(rb->useGravity);
   EXPECT_EQ(rb->constraints, RigidbodyConstraints::FreezeRotation);
+  auto* eye = GameObject::Find("Eye")->GetComponent<QuerySettings>();
+  EXPECT_EQ(eye->mask, LayerMask::GetMask({"Default", "Player"}));
+  EXPECT_EQ(eye->triggers, QueryTriggerInteraction::Ignore);
   auto* cc = GameObject::Find("Player")->GetComponent<CharacterController>();
   EXPECT_EQ(cc->stepOffset, 0.35f);
   EXPECT_EQ(cc->slopeLimit, 50);

@@ -125,6 +125,7 @@ void ApplyBodySettings(State& s, BodyRecord& b);
 void RelativePose(const ColliderRecord& r, const Transform& body, Vector3* position,
                   Quaternion* rotation);
 void RebuildBody(State& s, int index);
+void UpdateBody(State& s, int index, bool rebuild);
 void Reattach(State& s, int index);
 void SyncController(State& s, ColliderRecord& r);
 void SyncAll(State& s);
