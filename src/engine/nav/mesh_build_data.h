@@ -30,6 +30,7 @@ struct MeshBuildData {
   std::vector<std::vector<int32_t>> tileLinkStart;  // per rectangle, its first portal; +1 end
   std::vector<int32_t> tileFirstPoly;               // global index of each tile's first polygon
   std::vector<uint8_t> tileDirty;
+  std::vector<TileCells> tileChanged;  // per dirty tile, the cells whose blocking may change
   float planeTolerance = 0.05f;
 
   int TileOf(int x, int z) const { return (z / tileSize) * tilesX + x / tileSize; }

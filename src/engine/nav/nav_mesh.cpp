@@ -97,16 +97,24 @@ void NavMesh::MarkObstacleTiles(const Obstacle& o) {
     return;
   }
   const int ts = data_->tileSize;
-  const int tx0 = cell(o.minX - reach, f.originX, f.width) / ts;
-  const int tx1 = cell(o.maxX + reach, f.originX, f.width) / ts;
-  const int tz0 = cell(o.minZ - reach, f.originZ, f.depth) / ts;
-  const int tz1 = cell(o.maxZ + reach, f.originZ, f.depth) / ts;
-  for (int tz = tz0; tz <= tz1; ++tz) {
-    for (int tx = tx0; tx <= tx1; ++tx) {
-      int t = tz * data_->tilesX + tx;
+  const int cx0 = cell(o.minX - reach, f.originX, f.width);
+  const int cx1 = cell(o.maxX + reach, f.originX, f.width);
+  const int cz0 = cell(o.minZ - reach, f.originZ, f.depth);
+  const int cz1 = cell(o.maxZ + reach, f.originZ, f.depth);
+  for (int tz = cz0 / ts; tz <= cz1 / ts; ++tz) {
+    for (int tx = cx0 / ts; tx <= cx1 / ts; ++tx) {
+      const int t = tz * data_->tilesX + tx;
+      const navdetail::TileCells tile = data_->Cells(t);
+      const navdetail::TileCells part{std::max(cx0, tile.cx0), std::max(cz0, tile.cz0),
+                                      std::min(cx1 + 1, tile.cx1), std::min(cz1 + 1, tile.cz1)};
+      navdetail::TileCells& changed = data_->tileChanged[static_cast<size_t>(t)];
       if (!data_->tileDirty[static_cast<size_t>(t)]) {
         data_->tileDirty[static_cast<size_t>(t)] = 1;
         dirtyTiles_.push_back(t);
+        changed = part;
+      } else {
+        changed = {std::min(changed.cx0, part.cx0), std::min(changed.cz0, part.cz0),
+                   std::max(changed.cx1, part.cx1), std::max(changed.cz1, part.cz1)};
       }
     }
   }
@@ -143,8 +151,10 @@ void NavMesh::RebuildTile(int tile) {
   navdetail::MeshBuildData& d = *data_;
   const navdetail::OpenField& f = d.field;
   const navdetail::TileCells cells = d.Cells(tile);
-  for (int z = cells.cz0; z < cells.cz1; ++z) {
-    for (int x = cells.cx0; x < cells.cx1; ++x) {
+  // Only the cells the changed obstacles cover (before or after) can change.
+  const navdetail::TileCells changed = d.tileChanged[static_cast<size_t>(tile)];
+  for (int z = changed.cz0; z < changed.cz1; ++z) {
+    for (int x = changed.cx0; x < changed.cx1; ++x) {
       for (uint32_t s = f.first(x, z), e = f.end(x, z); s < e; ++s) d.blocked[s] = 0;
     }
   }
@@ -153,14 +163,14 @@ void NavMesh::RebuildTile(int tile) {
   // agent's body would meet the box.
   const float cs = f.cellSize;
   const float reach = settings_.agentRadius + cs * 0.5f;
-  const float tileMinX = f.originX + static_cast<float>(cells.cx0) * cs;
-  const float tileMinZ = f.originZ + static_cast<float>(cells.cz0) * cs;
-  const float tileMaxX = f.originX + static_cast<float>(cells.cx1) * cs;
-  const float tileMaxZ = f.originZ + static_cast<float>(cells.cz1) * cs;
+  const float minX = f.originX + static_cast<float>(changed.cx0) * cs;
+  const float minZ = f.originZ + static_cast<float>(changed.cz0) * cs;
+  const float maxX = f.originX + static_cast<float>(changed.cx1) * cs;
+  const float maxZ = f.originZ + static_cast<float>(changed.cz1) * cs;
   for (const Obstacle& o : obstacles_) {
     if (!o.used || !o.enabled) continue;
-    if (o.maxX + reach < tileMinX || o.minX - reach > tileMaxX || o.maxZ + reach < tileMinZ ||
-        o.minZ - reach > tileMaxZ) {
+    if (o.maxX + reach < minX || o.minX - reach > maxX || o.maxZ + reach < minZ ||
+        o.minZ - reach > maxZ) {
       continue;
     }
     auto first = [&](float v, float origin, int lo) {
@@ -169,10 +179,10 @@ void NavMesh::RebuildTile(int tile) {
     auto last = [&](float v, float origin, int hi) {
       return std::min(hi - 1, static_cast<int>(std::floor((v - origin) / cs)));
     };
-    const int x0 = first(o.minX - reach, f.originX, cells.cx0);
-    const int x1 = last(o.maxX + reach, f.originX, cells.cx1);
-    const int z0 = first(o.minZ - reach, f.originZ, cells.cz0);
-    const int z1 = last(o.maxZ + reach, f.originZ, cells.cz1);
+    const int x0 = first(o.minX - reach, f.originX, changed.cx0);
+    const int x1 = last(o.maxX + reach, f.originX, changed.cx1);
+    const int z0 = first(o.minZ - reach, f.originZ, changed.cz0);
+    const int z1 = last(o.maxZ + reach, f.originZ, changed.cz1);
     for (int z = z0; z <= z1; ++z) {
       for (int x = x0; x <= x1; ++x) {
         P2 c{f.originX + (static_cast<float>(x) + 0.5f) * cs,
@@ -185,8 +195,8 @@ void NavMesh::RebuildTile(int tile) {
       }
     }
   }
-  navdetail::DecomposeTile(f, d.blocked, cells, d.planeTolerance,
-                           d.tileRects[static_cast<size_t>(tile)], d.spanRect);
+  navdetail::RedecomposeTile(f, d.blocked, cells, changed, d.planeTolerance,
+                             d.tileRects[static_cast<size_t>(tile)], d.spanRect);
 }
 
 void NavMesh::Assemble() {

@@ -135,6 +135,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavBuildInput& input, const NavMes
   const size_t tiles = static_cast<size_t>(d.tilesX) * d.tilesZ;
   d.tileRects.assign(tiles, {});
   d.tileDirty.assign(tiles, 0);
+  d.tileChanged.assign(tiles, {});
   d.blocked.assign(field.spans.size(), 0);
   d.spanRect.assign(field.spans.size(), -1);
   d.tileLinks.assign(tiles, {});

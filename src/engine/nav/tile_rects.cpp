@@ -119,49 +119,50 @@ struct Decomposer {
   }
 };
 
-}  // namespace
-
-void DecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
-                   float tolerance, std::vector<CellRect>& rects, std::vector<int32_t>& spanRect) {
-  rects.clear();
+// Splits the free cells of `region` (usable, not yet in a rectangle) into rectangles appended to
+// `rects`; growth stays inside `tile`.
+void DecomposeCells(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
+                    TileCells region, float tolerance, std::vector<CellRect>& rects,
+                    std::vector<int32_t>& spanRect) {
   // Rectangles start from the middle of open floor, so the ragged leftovers along slanted
   // edges stay small instead of cutting strips across the whole tile. The middle is judged by
   // each column's clearance: the chessboard distance to the nearest column without usable floor
-  // or to the tile's edge (layers and ledges are ignored: this only orders the seeds).
-  const int w = tile.cx1 - tile.cx0, h = tile.cz1 - tile.cz0;
+  // or to the region's edge (layers and ledges are ignored: this only orders the seeds).
+  const int w = region.cx1 - region.cx0, h = region.cz1 - region.cz0;
+  if (w <= 0 || h <= 0) return;
   auto usable = [&](uint32_t s) {
-    return field.spans[s].area != kNullArea && (blocked.empty() || !blocked[s]);
+    return field.spans[s].area != kNullArea && (blocked.empty() || !blocked[s]) &&
+           spanRect[s] == -1;
   };
-  std::vector<uint16_t> clearance(static_cast<size_t>(w) * h, 0);
+  // One column of zero all round the region, so the sweeps need no bounds checks.
+  const int pw = w + 2;
+  std::vector<uint16_t> clearance(static_cast<size_t>(pw) * (h + 2), 0);
   for (int z = 0; z < h; ++z) {
     for (int x = 0; x < w; ++x) {
       bool any = false;
-      for (uint32_t s = field.first(tile.cx0 + x, tile.cz0 + z),
-                    e = field.end(tile.cx0 + x, tile.cz0 + z);
+      for (uint32_t s = field.first(region.cx0 + x, region.cz0 + z),
+                    e = field.end(region.cx0 + x, region.cz0 + z);
            s < e; ++s) {
-        spanRect[s] = -1;
         any |= usable(s);
       }
-      clearance[static_cast<size_t>(z) * w + x] = any ? 0xFFFF : 0;
+      clearance[static_cast<size_t>(z + 1) * pw + x + 1] = any ? 0xFFFF : 0;
     }
   }
-  auto at = [&](int x, int z) -> uint16_t {
-    return x < 0 || z < 0 || x >= w || z >= h ? 0 : clearance[static_cast<size_t>(z) * w + x];
+  auto lower = [](uint16_t& c, uint16_t a, uint16_t b, uint16_t d, uint16_t e) {
+    c = std::min<uint16_t>(c, static_cast<uint16_t>(std::min({a, b, d, e}) + 1));
   };
-  auto relax = [&](int x, int z, int dx, int dz) {
-    uint16_t& c = clearance[static_cast<size_t>(z) * w + x];
-    c = static_cast<uint16_t>(std::min<int>(c, at(x + dx, z + dz) + 1));
-  };
-  for (int z = 0; z < h; ++z) {
-    for (int x = 0; x < w; ++x) {
-      relax(x, z, -1, 0), relax(x, z, -1, -1), relax(x, z, 0, -1), relax(x, z, 1, -1);
-    }
+  for (int z = 1; z <= h; ++z) {
+    uint16_t* row = &clearance[static_cast<size_t>(z) * pw];
+    const uint16_t* below = row - pw;
+    for (int x = 1; x <= w; ++x) lower(row[x], row[x - 1], below[x - 1], below[x], below[x + 1]);
   }
   uint16_t widest = 0;
-  for (int z = h - 1; z >= 0; --z) {
-    for (int x = w - 1; x >= 0; --x) {
-      relax(x, z, 1, 0), relax(x, z, 1, 1), relax(x, z, 0, 1), relax(x, z, -1, 1);
-      widest = std::max(widest, clearance[static_cast<size_t>(z) * w + x]);
+  for (int z = h; z >= 1; --z) {
+    uint16_t* row = &clearance[static_cast<size_t>(z) * pw];
+    const uint16_t* above = row + pw;
+    for (int x = w; x >= 1; --x) {
+      lower(row[x], row[x + 1], above[x + 1], above[x], above[x - 1]);
+      widest = std::max(widest, row[x]);
     }
   }
   // Widest clearance first, ties in scan order: a counting sort, the clearances being small.
@@ -171,19 +172,66 @@ void DecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, 
   }
   for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
   std::vector<int32_t> order(start.back());
-  for (int i = 0; i < w * h; ++i) {
-    uint16_t c = clearance[static_cast<size_t>(i)];
-    if (c > 0) order[start[static_cast<size_t>(widest - c)]++] = i;
+  for (int z = 0; z < h; ++z) {
+    for (int x = 0; x < w; ++x) {
+      uint16_t c = clearance[static_cast<size_t>(z + 1) * pw + x + 1];
+      if (c > 0) order[start[static_cast<size_t>(widest - c)]++] = z * w + x;
+    }
   }
   Decomposer d{field, blocked, tile, tolerance, spanRect, {}, {}, {}, {}, {}};
   for (int32_t i : order) {
-    const int x = tile.cx0 + i % w, z = tile.cz0 + i / w;
+    const int x = region.cx0 + i % w, z = region.cz0 + i / w;
     for (uint32_t s = field.first(x, z), e = field.end(x, z); s < e; ++s) {
       if (d.Free(static_cast<int32_t>(s))) {
         rects.push_back(d.Grow(x, z, static_cast<int32_t>(s), static_cast<int32_t>(rects.size())));
       }
     }
   }
+}
+
+bool Overlaps(const CellRect& r, TileCells c) {
+  return r.x0 < c.cx1 && r.x1 >= c.cx0 && r.z0 < c.cz1 && r.z1 >= c.cz0;
+}
+
+}  // namespace
+
+void DecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
+                   float tolerance, std::vector<CellRect>& rects, std::vector<int32_t>& spanRect) {
+  rects.clear();
+  for (int z = tile.cz0; z < tile.cz1; ++z) {
+    for (int x = tile.cx0; x < tile.cx1; ++x) {
+      for (uint32_t s = field.first(x, z), e = field.end(x, z); s < e; ++s) spanRect[s] = -1;
+    }
+  }
+  DecomposeCells(field, blocked, tile, tile, tolerance, rects, spanRect);
+}
+
+void RedecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
+                     TileCells changed, float tolerance, std::vector<CellRect>& rects,
+                     std::vector<int32_t>& spanRect) {
+  // Dissolve the rectangles touching the change; what they covered joins the region to split.
+  TileCells region = changed;
+  std::vector<int32_t> renumber(rects.size(), -1);
+  size_t kept = 0;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const CellRect& r = rects[i];
+    if (Overlaps(r, changed)) {
+      region.cx0 = std::min(region.cx0, r.x0), region.cz0 = std::min(region.cz0, r.z0);
+      region.cx1 = std::max(region.cx1, r.x1 + 1), region.cz1 = std::max(region.cz1, r.z1 + 1);
+      continue;
+    }
+    renumber[i] = static_cast<int32_t>(kept);
+    rects[kept++] = r;
+  }
+  rects.resize(kept);
+  for (int z = tile.cz0; z < tile.cz1; ++z) {
+    for (int x = tile.cx0; x < tile.cx1; ++x) {
+      for (uint32_t s = field.first(x, z), e = field.end(x, z); s < e; ++s) {
+        if (spanRect[s] >= 0) spanRect[s] = renumber[static_cast<size_t>(spanRect[s])];
+      }
+    }
+  }
+  DecomposeCells(field, blocked, tile, region, tolerance, rects, spanRect);
 }
 
 }  // namespace engine::navdetail

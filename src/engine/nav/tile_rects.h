@@ -30,4 +30,11 @@ struct TileCells {
 void DecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
                    float tolerance, std::vector<CellRect>& rects, std::vector<int32_t>& spanRect);
 
+// After carving changed which cells of `changed` (within the tile) are blocked: dissolves the
+// tile's rectangles that touch those cells and splits what they covered, and the changed cells,
+// again; the rest of the tile keeps its rectangles (renumbered in order).
+void RedecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
+                     TileCells changed, float tolerance, std::vector<CellRect>& rects,
+                     std::vector<int32_t>& spanRect);
+
 }  // namespace engine::navdetail

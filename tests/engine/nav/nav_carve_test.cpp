@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "nav_test_levels.h"
@@ -109,4 +111,54 @@ TEST(NavCarve, CarvingAcrossTileBordersKeepsTheMeshLinked) {
   mesh->RemoveObstacle(box);
   ASSERT_EQ(q.CalculatePath({1, 0, 9}, kEast, kAllAreas, path), NavMeshPathStatus::PathComplete);
   EXPECT_TRUE(navtest::StaysOnMesh(q, path.corners));
+}
+
+TEST(NavCarve, ManySwitchesLeaveTheSameFloorAsCarvingOnceFromScratch) {
+  // Rebuilding only what each switch touches must end where carving the final set in one go
+  // ends: the same floor, every polygon linked both ways.
+  engine::NavMeshSettings s;
+  s.tileSize = 32;
+  const engine::NavBuildInput level = navtest::TwoRooms();
+  auto toggled = navtest::Build(level, s);
+  const NavBox boxes[] = {DoorLeaf(),
+                          {{4, 1, 3}, {1.2f, 1, 0.4f}, {}},
+                          {{15, 1, 6}, {0.5f, 1, 2.5f}, engine::Quaternion::Euler(0, 30, 0)},
+                          {{6.3f, 1, 6.3f}, {0.8f, 1, 0.8f}, {}}};
+  std::vector<NavObstacleId> ids;
+  std::vector<bool> on;
+  for (const NavBox& b : boxes) {
+    ids.push_back(toggled->AddObstacle(b));
+    on.push_back(true);
+  }
+  NavMeshQuery q(*toggled);
+  uint32_t state = 12345;
+  for (int i = 0; i < 40; ++i) {
+    state = state * 1103515245u + 12345u;
+    const size_t which = (state >> 16) % ids.size();
+    on[which] = ((state >> 8) & 1) != 0;
+    toggled->SetObstacleEnabled(ids[which], on[which]);
+    if (i % 3 == 0) q.SamplePosition({1, 0, 1}, 1, kAllAreas);  // applies what is pending
+  }
+  auto once = navtest::Build(level, s);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (on[i]) once->AddObstacle(boxes[i]);
+  }
+  NavMeshQuery r(*once);
+  int differences = 0;
+  for (float z = 0.1f; z < 10; z += 0.2f) {
+    for (float x = 0.1f; x < 20; x += 0.2f) {
+      differences += navtest::Standable(q, x, 0, z) != navtest::Standable(r, x, 0, z);
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  for (int i = 0; i < toggled->polyCount(); ++i) {
+    for (const engine::NavLink& l : toggled->links(i)) {
+      bool back = false;
+      for (const engine::NavLink& m : toggled->links(l.to)) back |= m.to == i;
+      EXPECT_TRUE(back) << i << " -> " << l.to;
+    }
+  }
+  NavMeshPath a, b;
+  EXPECT_EQ(q.CalculatePath(kWest, kEast, kAllAreas, a),
+            r.CalculatePath(kWest, kEast, kAllAreas, b));
 }
