@@ -88,7 +88,7 @@ bool NavMeshAgent::PlaceAt(Vector3 objectPosition) {
   return onMesh_;
 }
 
-void NavMeshAgent::Replan() {
+void NavMeshAgent::Sync() {
   if (!Active()) return;
   const bool newMesh = service_->meshStamp() != meshVersion_;
   const Vector3 objectPosition = transform().position();
@@ -112,7 +112,7 @@ void NavMeshAgent::Replan() {
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
   if (!Active()) return false;
-  Replan();
+  Sync();
   if (!onMesh_ || !target.IsFinite()) {
     ResetPath();
     return false;
@@ -193,7 +193,7 @@ bool NavMeshAgent::Warp(Vector3 p) {
 bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& out) {
   out.Clear();
   if (!Active()) return false;
-  Replan();
+  Sync();
   if (!onMesh_) return false;
   return service_->query().CalculatePath(position_, target, areaMask, out) !=
          NavMeshPathStatus::PathInvalid;

@@ -79,7 +79,9 @@ class NavMeshAgent : public Component {
   bool Active() const;
   // Puts the agent on the mesh under `objectPosition` (its object's place); false if too far.
   bool PlaceAt(Vector3 objectPosition);
-  void Replan();
+  // Before planning or moving: takes up its object's place if something else moved it, and
+  // finds its place (and plans again) on a new or newly carved mesh.
+  void Sync();
   // One frame's movement on the mesh; `push` is the steering away from the other agents. The
   // object follows in WriteTransform.
   void Simulate(float dt, Vector3 push);

@@ -197,7 +197,7 @@ void NavService::OnAnimate() {
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
     if (!a.Active()) continue;
-    a.Replan();
+    a.Sync();
     if (a.onMesh_) pushes_[i] = Separation(i);
   }
   if (dt <= 0) return;

@@ -8,6 +8,7 @@
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_service.h"
 #include "engine/nav/navigation.h"
+#include "engine/render/render_service.h"
 #include "nav_test_levels.h"
 #include "support/world_fixture.h"
 
@@ -199,4 +200,17 @@ TEST_F(NavAgentTest, DebugDrawListsTheMeshPathsAndAgents) {
   }
   EXPECT_EQ(pathLines, static_cast<int>(agent->path().corners.size()) - 1);
   EXPECT_GT(agentLines, 0);
+}
+
+TEST_F(NavAgentTest, TheDebugOverlayShowsTheNavigationWhenOpen) {
+  nav().Build(navtest::TwoRooms());
+  Agent("Guard", {5, 0, 5})->SetDestination({15, 0, 8});
+  engine::RenderService& render = world.GetService<engine::RenderService>();
+  Step();
+  EXPECT_TRUE(render.BuildFrame(320, 200).debugLines.empty());
+  render.overlayVisible = true;
+  Step();
+  engine::NavDebugDraw draw;
+  nav().AppendDebugDraw(draw);
+  EXPECT_GE(render.BuildFrame(320, 200).debugLines.size(), draw.lines.size());
 }

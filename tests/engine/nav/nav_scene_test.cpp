@@ -91,6 +91,16 @@ TEST_F(NavColliders, WalkableFlagDecidesFloorFromObstacleAndModifiersSetAreas) {
             NavMeshPathStatus::PathPartial);
 }
 
+TEST_F(NavColliders, SpheresAndCapsulesAreObstaclesEvenWhenMarkedWalkable) {
+  Box("Floor", {10, -0.25f, 5}, {20, 0.5f, 10}, true);
+  GameObject* ball = Make("Ball");
+  ball->transform().position({5, 0.5f, 5});
+  ball->AddComponent<engine::SphereCollider>()->radius = 0.5f;  // walkable by default
+  EXPECT_FALSE(navtest::Standable(world.GetService<NavService>().query(), 5, 0, 5));
+  EXPECT_FALSE(navtest::Standable(world.GetService<NavService>().query(), 5, 1, 5));
+  EXPECT_TRUE(navtest::Standable(world.GetService<NavService>().query(), 7, 0, 5));
+}
+
 class NavScene : public testing_support::WorldTest {
  protected:
   NavScene() : dir(testing_support::FreshTempDir("nav-data")) {
