@@ -125,7 +125,7 @@ constexpr GLuint kFirstInstanceAttribute = 3;
 // Distance bands of the opaque shapes, each handed to the rasteriser as soon
 // as it is sent (llvmpipe bins on the calling thread and rasterises on its
 // own threads once a scene is flushed).
-constexpr int kOpaqueBands = 4;
+constexpr int kOpaqueBands = 8;
 
 struct MeshRange {
   GLint baseVertex = 0;
