@@ -83,7 +83,10 @@ bool NavMeshAgent::PlaceAt(Vector3 objectPosition) {
   std::optional<NavMeshHit> hit =
       service_->SamplePosition(objectPosition - Vector3{0, baseOffset, 0}, snap, areaMask);
   onMesh_ = hit.has_value();
-  if (onMesh_) position_ = hit->position;
+  if (onMesh_) {
+    position_ = hit->position;
+    poly_ = hit->polygon;
+  }
   meshVersion_ = service_->meshStamp();
   return onMesh_;
 }
@@ -168,12 +171,12 @@ Vector3 NavMeshAgent::desiredVelocity() const {
 
 void NavMeshAgent::nextPosition(Vector3 p) {
   if (!Active() || !p.IsFinite()) return;
-  const float reach =
-      onMesh_ ? Vector3::Distance(p, position_) + 0.5f : service_->settings().snapDistance;
-  if (std::optional<NavMeshHit> hit = service_->SamplePosition(p, reach, areaMask)) {
-    position_ = hit->position;
-    onMesh_ = true;
-  }
+  Sync();
+  if (!onMesh_) return;
+  const NavMeshHit hit = service_->query().MoveAlongSurface(poly_, position_, p, areaMask);
+  if (hit.polygon < 0) return;
+  position_ = hit.position;
+  poly_ = hit.polygon;
 }
 
 bool NavMeshAgent::Warp(Vector3 p) {
@@ -183,6 +186,7 @@ bool NavMeshAgent::Warp(Vector3 p) {
   if (!hit) return false;
   ResetPath();
   position_ = hit->position;
+  poly_ = hit->polygon;
   onMesh_ = true;
   velocity_ = {};
   meshVersion_ = service_->meshStamp();
@@ -223,11 +227,13 @@ void NavMeshAgent::Simulate(float dt, Vector3 push) {
   }
   const float length = step.magnitude();
   if (length > 1e-6f) {
-    // The mesh point nearest to where the step leads: sliding along walls and edges.
-    if (std::optional<NavMeshHit> hit =
-            service_->SamplePosition(position_ + step, length + 0.3f, areaMask)) {
-      velocity_ = (hit->position - position_) / dt;
-      position_ = hit->position;
+    // Over the surface: through portals onto stairs and ramps, sliding along walls and edges.
+    const NavMeshHit hit =
+        service_->query().MoveAlongSurface(poly_, position_, position_ + step, areaMask);
+    if (hit.polygon >= 0) {
+      velocity_ = (hit.position - position_) / dt;
+      position_ = hit.position;
+      poly_ = hit.polygon;
     } else {
       velocity_ = {};
     }

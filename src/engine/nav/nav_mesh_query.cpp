@@ -362,4 +362,80 @@ NavMeshPathStatus NavMeshQuery::CalculatePath(Vector3 from, Vector3 to, int area
   return path.status;
 }
 
+NavMeshHit NavMeshQuery::MoveAlongSurface(int startPoly, Vector3 start, Vector3 end, int areaMask) {
+  Sync();
+  const NavMesh& mesh = *mesh_;
+  NavMeshHit hit;
+  auto contains = [&](int i, Vector3 q) {
+    const NavPoly& p = mesh.poly(i);
+    return q.x >= p.minX - 1e-3f && q.x <= p.maxX + 1e-3f && q.z >= p.minZ - 1e-3f &&
+           q.z <= p.maxZ + 1e-3f;
+  };
+  if (startPoly < 0 || startPoly >= mesh.polyCount() || !contains(startPoly, start)) {
+    std::optional<NavMeshHit> found = Nearest(start, mesh.settings().snapDistance, areaMask);
+    if (!found) return hit;
+    startPoly = found->polygon;
+    start = found->position;
+  }
+  constexpr float kEps = 1e-4f;
+  int poly = startPoly;
+  float px = start.x, pz = start.z, tx = end.x, tz = end.z;
+  // Each round either finishes inside a polygon, crosses into a neighbour, or slides along an
+  // edge; a walk of one frame crosses a handful of polygons at most.
+  for (int round = 0; round < 32; ++round) {
+    const NavPoly& p = mesh.poly(poly);
+    // Polygons are their bounds (the builder makes rectangles only).
+    if (tx >= p.minX - kEps && tx <= p.maxX + kEps && tz >= p.minZ - kEps && tz <= p.maxZ + kEps) {
+      px = std::clamp(tx, p.minX, p.maxX), pz = std::clamp(tz, p.minZ, p.maxZ);
+      break;
+    }
+    // Where the straight move leaves the rectangle, and through which side.
+    const float dx = tx - px, dz = tz - pz;
+    float t = 1;
+    int side = -1;  // 0: -x, 1: +z, 2: +x, 3: -z
+    if (dx > 0 && (p.maxX - px) / dx < t) t = (p.maxX - px) / dx, side = 2;
+    if (dx < 0 && (p.minX - px) / dx < t) t = (p.minX - px) / dx, side = 0;
+    if (dz > 0 && (p.maxZ - pz) / dz < t) t = (p.maxZ - pz) / dz, side = 1;
+    if (dz < 0 && (p.minZ - pz) / dz < t) t = (p.minZ - pz) / dz, side = 3;
+    if (side < 0) break;
+    t = std::max(t, 0.0f);
+    const float ex = std::clamp(px + dx * t, p.minX, p.maxX);
+    const float ez = std::clamp(pz + dz * t, p.minZ, p.maxZ);
+    const bool alongZ = side == 0 || side == 2;  // the side runs along z
+    const float line = side == 0 ? p.minX : side == 2 ? p.maxX : side == 1 ? p.maxZ : p.minZ;
+    int next = -1;
+    for (const NavLink& l : mesh.links(poly)) {
+      if (!InMask(areaMask, l.toArea)) continue;
+      const float la = alongZ ? l.a.x : l.a.z, lb = alongZ ? l.b.x : l.b.z;
+      if (std::fabs(la - line) > kEps || std::fabs(lb - line) > kEps) continue;
+      const float c = alongZ ? ez : ex;
+      const float lo = std::min(alongZ ? l.a.z : l.a.x, alongZ ? l.b.z : l.b.x);
+      const float hi = std::max(alongZ ? l.a.z : l.a.x, alongZ ? l.b.z : l.b.x);
+      if (c >= lo - kEps && c <= hi + kEps) {
+        next = l.to;
+        break;
+      }
+    }
+    px = ex, pz = ez;
+    if (next >= 0) {
+      poly = next;
+      continue;
+    }
+    // A wall: keep the part of the move along it.
+    if (alongZ) {
+      tx = px;
+    } else {
+      tz = pz;
+    }
+    if (std::fabs(tx - px) < kEps && std::fabs(tz - pz) < kEps) break;
+  }
+  const NavPoly& p = mesh.poly(poly);
+  hit.polygon = poly;
+  hit.position = {px, p.HeightAt(px, pz), pz};
+  hit.normal = Vector3{-p.slopeX, 1, -p.slopeZ}.normalized();
+  hit.distance = Vector3::Distance(hit.position, end);
+  hit.area = p.area;
+  return hit;
+}
+
 }  // namespace engine

@@ -46,6 +46,14 @@ class NavMeshQuery {
   // The same into a caller buffer of corners.
   NavPathResult CalculatePath(Vector3 from, Vector3 to, int areaMask, std::span<Vector3> corners);
 
+  // Walks over the mesh from `start` on polygon `startPoly` towards `end` on the ground plane,
+  // going through portals into neighbouring polygons (of the areas in `areaMask`) and sliding
+  // along edges that have none, so a walker climbs the stair it steps onto rather than jump to
+  // whatever floor lies nearest. Returns where it got to, on its floor (polygon -1 when `start`
+  // is nowhere near the mesh). A `startPoly` that does not hold `start` (from an older mesh
+  // version, say) is looked up again first.
+  NavMeshHit MoveAlongSurface(int startPoly, Vector3 start, Vector3 end, int areaMask);
+
   // Polygons the last search touched (for tests and measurements).
   int lastSearchNodeCount() const { return static_cast<int>(touched_.size()); }
   // Polygons the last search expanded, counting re-expansions.

@@ -234,9 +234,11 @@ void NavService::PartOverlaps() {
       const Vector3 dir{dx / std::max(d, 1e-4f), 0, dz / std::max(d, 1e-4f)};
       auto shift = [&](NavMeshAgent& agent, Vector3 by) {
         if (!agent.hasPath_) return;
-        const Vector3 to = agent.position_ + by;
-        if (auto hit = q.SamplePosition(to, by.magnitude() + 0.3f, agent.areaMask)) {
-          agent.position_ = hit->position;
+        const NavMeshHit hit =
+            q.MoveAlongSurface(agent.poly_, agent.position_, agent.position_ + by, agent.areaMask);
+        if (hit.polygon >= 0) {
+          agent.position_ = hit.position;
+          agent.poly_ = hit.polygon;
         }
       };
       shift(a, dir * -each);

@@ -214,3 +214,16 @@ TEST_F(NavAgentTest, TheDebugOverlayShowsTheNavigationWhenOpen) {
   nav().AppendDebugDraw(draw);
   EXPECT_GE(render.BuildFrame(320, 200).debugLines.size(), draw.lines.size());
 }
+
+TEST_F(NavAgentTest, WalksUpTheStairsToTheFloorAboveAndBackDown) {
+  nav().Build(navtest::TwoFloors());
+  NavMeshAgent* agent = Agent("Guard", {1.5f, 0, 8});
+  ASSERT_TRUE(agent->SetDestination({15, 3, 5}));
+  ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 30));
+  EXPECT_NEAR(agent->transform().position().y, 3, 1e-3f);
+  EXPECT_LT(FlatDistance(agent->transform().position(), {15, 3, 5}), 0.1f);
+  // Back down, ending on the ground floor right below where it stood.
+  ASSERT_TRUE(agent->SetDestination({15, 0, 5}));
+  ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 30));
+  EXPECT_NEAR(agent->transform().position().y, 0, 1e-3f);
+}

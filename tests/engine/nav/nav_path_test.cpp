@@ -206,3 +206,24 @@ TEST(NavSample, FindsTheNearestMeshPointWithinTheDistance) {
     }
   }
 }
+
+TEST(NavSurfaceWalk, CrossesPortalsAndSlidesAlongWalls) {
+  auto mesh = navtest::Build(navtest::TwoRooms());
+  NavMeshQuery q(*mesh);
+  auto start = q.SamplePosition({5, 0, 5}, 0.1f, kAllAreas);
+  ASSERT_TRUE(start);
+  // Straight through the doorway into the other room.
+  engine::NavMeshHit through =
+      q.MoveAlongSurface(start->polygon, start->position, {15, 0, 5}, kAllAreas);
+  EXPECT_NEAR(through.position.x, 15, 1e-4f);
+  EXPECT_NEAR(through.position.z, 5, 1e-4f);
+  // Into the wall beside the doorway: stopped at the edge of the floor, slid along it.
+  engine::NavMeshHit slid =
+      q.MoveAlongSurface(start->polygon, start->position, {12, 0, 2}, kAllAreas);
+  EXPECT_LT(slid.position.x, 9.5f);
+  EXPECT_GT(slid.position.x, 9.0f);
+  EXPECT_NEAR(slid.position.z, 2, 1e-4f);
+  // A stale polygon is looked up again.
+  engine::NavMeshHit again = q.MoveAlongSurface(12345, {5, 0, 5}, {6, 0, 5}, kAllAreas);
+  EXPECT_NEAR(again.position.x, 6, 1e-4f);
+}
