@@ -14,7 +14,7 @@ using engine::DecodeWav;
 
 TEST(WavDecoder, ClipLengthFollowsFramesAndRate) {
   struct Case {
-    WavSpec spec;
+    WavShape shape;
     float length;
   };
   const Case cases[] = {
@@ -23,14 +23,14 @@ TEST(WavDecoder, ClipLengthFollowsFramesAndRate) {
       {{1, 1, 48000, 16, 1}, 1 / 48000.0f},
   };
   for (const Case& c : cases) {
-    auto result = DecodeWav(MakeWav(c.spec), "case");
+    auto result = DecodeWav(MakeWav(c.shape), "case");
     ASSERT_TRUE(result) << result.error;
-    EXPECT_FLOAT_EQ(result.clip->length(), c.length) << c.spec.rate << " Hz " << c.spec.bits;
-    EXPECT_EQ(result.clip->samples(), static_cast<int>(c.spec.frames));
-    EXPECT_EQ(result.clip->channels(), c.spec.channels);
-    EXPECT_EQ(result.clip->frequency(), static_cast<int>(c.spec.rate));
+    EXPECT_FLOAT_EQ(result.clip->length(), c.length) << c.shape.rate << " Hz " << c.shape.bits;
+    EXPECT_EQ(result.clip->samples(), static_cast<int>(c.shape.frames));
+    EXPECT_EQ(result.clip->channels(), c.shape.channels);
+    EXPECT_EQ(result.clip->frequency(), static_cast<int>(c.shape.rate));
     EXPECT_EQ(result.clip->data().size(),
-              static_cast<std::size_t>(c.spec.frames * c.spec.channels));
+              static_cast<std::size_t>(c.shape.frames * c.shape.channels));
   }
 }
 
@@ -49,17 +49,17 @@ TEST(WavDecoder, EightBitIsUnsignedAroundSilenceAndSixteenBitIsSigned) {
 }
 
 TEST(WavDecoder, SkipsUnknownAndOddSizedChunksAndAcceptsExtensiblePcm) {
-  WavSpec spec{1, 1, 8000, 16, 100};
+  WavShape shape{1, 1, 8000, 16, 100};
   std::vector<std::uint8_t> chunks;
   PutChunk(chunks, "LIST", {1, 2, 3});  // odd size: one pad byte follows
-  PutChunk(chunks, "fmt ", FmtBody(spec));
-  PutChunk(chunks, "data", DataBody(spec));
+  PutChunk(chunks, "fmt ", FmtBody(shape));
+  PutChunk(chunks, "data", DataBody(shape));
   auto withJunk = DecodeWav(Riff(chunks), "junk");
   ASSERT_TRUE(withJunk) << withJunk.error;
   EXPECT_EQ(withJunk.clip->samples(), 100);
 
-  spec.format = 0xFFFE;
-  std::vector<std::uint8_t> fmt = FmtBody(spec);
+  shape.format = 0xFFFE;
+  std::vector<std::uint8_t> fmt = FmtBody(shape);
   Put16(fmt, 22);  // extension size
   Put16(fmt, 16);  // valid bits
   Put32(fmt, 4);   // channel mask
@@ -67,15 +67,15 @@ TEST(WavDecoder, SkipsUnknownAndOddSizedChunksAndAcceptsExtensiblePcm) {
   for (int i = 0; i < 14; ++i) fmt.push_back(0);
   chunks.clear();
   PutChunk(chunks, "fmt ", fmt);
-  PutChunk(chunks, "data", DataBody(spec));
+  PutChunk(chunks, "data", DataBody(shape));
   auto extensible = DecodeWav(Riff(chunks), "ext");
   ASSERT_TRUE(extensible) << extensible.error;
   EXPECT_EQ(extensible.clip->samples(), 100);
 }
 
 TEST(WavDecoder, BrokenFilesGiveOneClearError) {
-  WavSpec good{1, 1, 8000, 16, 100};
-  auto withFmt = [&](WavSpec s) {
+  WavShape good{1, 1, 8000, 16, 100};
+  auto withFmt = [&](WavShape s) {
     std::vector<std::uint8_t> chunks;
     PutChunk(chunks, "fmt ", FmtBody(s));
     PutChunk(chunks, "data", DataBody(good));

@@ -7,7 +7,7 @@
 namespace audio_test {
 
 // Builds WAV file images byte by byte, so tests can write good files and break them on purpose.
-struct WavSpec {
+struct WavShape {
   std::uint16_t format = 1;
   std::uint16_t channels = 1;
   std::uint32_t rate = 8000;
@@ -27,8 +27,8 @@ inline void PutTag(std::vector<std::uint8_t>& b, const char* tag) {
   b.insert(b.end(), tag, tag + 4);
 }
 
-// The fmt chunk body (16 bytes) for spec.
-inline std::vector<std::uint8_t> FmtBody(const WavSpec& s) {
+// The fmt chunk body (16 bytes) for shape.
+inline std::vector<std::uint8_t> FmtBody(const WavShape& s) {
   std::vector<std::uint8_t> b;
   std::uint16_t align = static_cast<std::uint16_t>(s.channels * (s.bits / 8));
   Put16(b, s.format);
@@ -58,8 +58,8 @@ inline std::vector<std::uint8_t> Riff(const std::vector<std::uint8_t>& chunks) {
   return b;
 }
 
-// Sample bytes for spec: a ramp, so decoded values can be checked.
-inline std::vector<std::uint8_t> DataBody(const WavSpec& s) {
+// Sample bytes for shape: a ramp, so decoded values can be checked.
+inline std::vector<std::uint8_t> DataBody(const WavShape& s) {
   std::vector<std::uint8_t> b;
   std::uint32_t count = s.frames * s.channels;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -71,7 +71,7 @@ inline std::vector<std::uint8_t> DataBody(const WavSpec& s) {
   return b;
 }
 
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& s) {
+inline std::vector<std::uint8_t> MakeWav(const WavShape& s) {
   std::vector<std::uint8_t> chunks;
   PutChunk(chunks, "fmt ", FmtBody(s));
   PutChunk(chunks, "data", DataBody(s));
