@@ -182,4 +182,23 @@ btVector3 ClampToBox(const btVector3& p, const btVector3& half) {
                    std::clamp(p.z(), -half.z(), half.z()));
 }
 
+btScalar BoxSignedDistance(const btVector3& p, const btVector3& half, btVector3* normal) {
+  const btVector3 diff = p - ClampToBox(p, half);
+  if (diff.length2() > 0) {
+    const btScalar dist = diff.length();
+    *normal = diff / dist;
+    return dist;
+  }
+  int axis = 0;
+  btScalar depth = half[0] - std::fabs(p[0]);
+  for (int i = 1; i < 3; ++i)
+    if (half[i] - std::fabs(p[i]) < depth) {
+      depth = half[i] - std::fabs(p[i]);
+      axis = i;
+    }
+  *normal = btVector3(0, 0, 0);
+  (*normal)[axis] = p[axis] < 0 ? -1 : 1;
+  return -depth;
+}
+
 }  // namespace engine::analytic

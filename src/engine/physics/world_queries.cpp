@@ -228,25 +228,7 @@ btScalar PointDistance(const PhysicsWorld::Impl& w, const Actor& a, int shape, c
   btScalar dist = 0;
   switch (g.type) {
     case ShapeType::Box: {
-      const btVector3 half = ToBt(g.halfExtents);
-      const btVector3 q = analytic::ClampToBox(lp, half);
-      const btVector3 diff = lp - q;
-      if (diff.length2() > 0) {
-        dist = diff.length();
-        n = diff / dist;
-      } else {
-        // Inside: the nearest face.
-        int axis = 0;
-        btScalar depth = half[0] - std::fabs(lp[0]);
-        for (int i = 1; i < 3; ++i)
-          if (half[i] - std::fabs(lp[i]) < depth) {
-            depth = half[i] - std::fabs(lp[i]);
-            axis = i;
-          }
-        n = btVector3(0, 0, 0);
-        n[axis] = lp[axis] < 0 ? -1 : 1;
-        dist = -depth;
-      }
+      dist = analytic::BoxSignedDistance(lp, ToBt(g.halfExtents), &n);
       break;
     }
     case ShapeType::Sphere: {
@@ -433,26 +415,9 @@ bool CapsuleDistance(const PhysicsWorld::Impl& w, const Actor& a, int shape, con
       btVector3 grown = half;
       grown[k] += hs;
       const btVector3 lc = t.invXform(c);
-      const btVector3 q = analytic::ClampToBox(lc, grown);
-      const btVector3 diff = lc - q;
+      // When the axis runs through the box, out through the nearest side.
       btVector3 n;
-      btScalar len;
-      if (diff.length2() > 0) {
-        len = diff.length();
-        n = diff / len;
-      } else {
-        // The axis runs through the box: out through the nearest side.
-        int axisOut = 0;
-        btScalar depth = grown[0] - std::fabs(lc[0]);
-        for (int i = 1; i < 3; ++i)
-          if (grown[i] - std::fabs(lc[i]) < depth) {
-            depth = grown[i] - std::fabs(lc[i]);
-            axisOut = i;
-          }
-        n = btVector3(0, 0, 0);
-        n[axisOut] = lc[axisOut] < 0 ? -1 : 1;
-        len = -depth;
-      }
+      const btScalar len = analytic::BoxSignedDistance(lc, grown, &n);
       *away = (basis * n).normalized();
       *distance = len - R;
       return true;

@@ -35,5 +35,9 @@ btScalar SegmentPointDistanceSq(const btVector3& a, const btVector3& b, const bt
                                 btVector3* closest);
 // The closest point of a box (half extents, at the origin) to p.
 btVector3 ClampToBox(const btVector3& p, const btVector3& half);
+// The signed distance from p to the surface of that box (negative inside) and,
+// in *normal, the outward normal of the nearest surface point: out through the
+// nearest face when p is inside.
+btScalar BoxSignedDistance(const btVector3& p, const btVector3& half, btVector3* normal);
 
 }  // namespace engine::analytic
