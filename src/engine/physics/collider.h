@@ -34,8 +34,10 @@ class Collider : public Component {
   // A trigger volume reports overlaps (OnTriggerEnter, Stay, Exit) instead
   // of blocking.
   bool isTrigger = false;
-  // Whether the navigation builder may lay walkable ground on it.
-  bool walkable = true;
+  // Whether the navigation builder may lay walkable ground on it. Authors mark
+  // floors, stairs and ramps; everything else is an obstacle, so wall tops and
+  // furniture never become stray patches of floor.
+  bool walkable = false;
 
   // The body this collider moves with, or none for a static collider.
   Rigidbody* attachedRigidbody() const;

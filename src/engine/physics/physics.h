@@ -24,7 +24,7 @@ struct StaticColliderInfo {
   Quaternion rotation;  // the shape's orientation
   Bounds bounds;        // world axis-aligned box around it
   int layer = 0;
-  bool walkable = true;  // the collider's `walkable` flag
+  bool walkable = false;  // the collider's `walkable` flag
   bool isTrigger = false;
 };
 

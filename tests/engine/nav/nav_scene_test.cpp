@@ -166,10 +166,10 @@ TEST_F(NavScene, NextSceneGetsItsOwnMesh) {
   std::ofstream(dir / "build.json") << R"({"scenes": ["Level", "Other"]})";
   std::ofstream(dir / "scenes/Level.json") << R"({"objects": [
     {"name": "Floor", "position": [0, -0.25, 0], "components": [
-      {"type": "BoxCollider", "size": [10, 0.5, 10]}]}]})";
+      {"type": "BoxCollider", "size": [10, 0.5, 10], "walkable": true}]}]})";
   std::ofstream(dir / "scenes/Other.json") << R"({"objects": [
     {"name": "Floor", "position": [100, -0.25, 0], "components": [
-      {"type": "BoxCollider", "size": [10, 0.5, 10]}]}]})";
+      {"type": "BoxCollider", "size": [10, 0.5, 10], "walkable": true}]}]})";
   ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
   EXPECT_TRUE(Navigation::SamplePosition({0, 0, 0}, 0.3f, kAllAreas));
   ASSERT_TRUE(SceneManager::LoadScene("Other")) << SceneManager::lastError();

@@ -176,8 +176,7 @@ TEST_F(Colliders, BadSizesAreRefusedWithOneLineAndKeepTheLastGoodShape) {
 
 TEST_F(Colliders, StaticCollidersAreListedForTheNavigationBuilder) {
   BoxCollider* floor = Floor(20);
-  BoxCollider* wall = Box("Wall", {0, 1, 5}, {4, 2, 0.5f});
-  wall->walkable = false;
+  BoxCollider* wall = Box("Wall", {0, 1, 5}, {4, 2, 0.5f});  // not marked: an obstacle
   BoxCollider* zone = Box("Zone", {0, 1, 0}, {1, 1, 1});
   zone->isTrigger = true;
   Ball("Loose", {3, 1, 0}, 0.3f);  // has a body: not static

@@ -55,7 +55,12 @@ class PhysicsTest : public testing_support::WorldTest {
     return box;
   }
   // A floor whose top is y = 0.
-  BoxCollider* Floor(float size = 40) { return Box("Floor", {0, -0.5f, 0}, {size, 1, size}); }
+  // A floor is marked walkable, as scene authors mark theirs.
+  BoxCollider* Floor(float size = 40) {
+    BoxCollider* floor = Box("Floor", {0, -0.5f, 0}, {size, 1, size});
+    floor->walkable = true;
+    return floor;
+  }
   SphereCollider* Ball(const std::string& name, Vector3 position, float radius,
                        bool dynamic = true) {
     GameObject* go = Make(name);
