@@ -2,19 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expect_near.h"
+
 using engine::Color;
 using engine::Gradient;
-
-namespace {
-
-void ExpectNear(Color a, Color b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.r, b.r, eps);
-  EXPECT_NEAR(a.g, b.g, eps);
-  EXPECT_NEAR(a.b, b.b, eps);
-  EXPECT_NEAR(a.a, b.a, eps);
-}
-
-}  // namespace
+using testing_support::ExpectNear;
 
 TEST(Gradient, NoKeysIsWhite) {
   EXPECT_EQ(Gradient{}.Evaluate(0.5f), Color::white());

@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expect_near.h"
+
 using engine::Matrix4x4;
 using engine::Quaternion;
 using engine::Vector3;
 using engine::Vector4;
+using testing_support::ExpectNear;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 void ExpectNear(const Matrix4x4& a, const Matrix4x4& b, float eps = 1e-4f) {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], eps) << "element " << i;
