@@ -19,7 +19,9 @@ struct Spinner : Component {
   float angle = 0;
   void Update() override { angle += 1.0f; }
 };
-ENGINE_REGISTER_COMPONENT(Spinner, "BenchSpinner") { t.Field("angle", &Spinner::angle); }
+ENGINE_REGISTER_COMPONENT(Spinner, "BenchSpinner") {
+  t.Field("angle", &Spinner::angle);
+}
 
 struct Sleeper : Component {
   Routine Nap() {

@@ -19,9 +19,9 @@ std::string PrepareApplication(const RunOptions& options) {
   engine::Debug::SetLogFile((Application::persistentDataPath() / "hushtown.log").string());
   engine::Debug::SetVerbose(options.verbose);
   if (!options.lang.empty()) Application::systemLanguage(Application::ParseLanguage(options.lang));
-  Application::internetReachability(options.offline
-                                        ? engine::NetworkReachability::NotReachable
-                                        : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  Application::internetReachability(
+      options.offline ? engine::NetworkReachability::NotReachable
+                      : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   // A broken store is reported and the game goes on with preferences in memory.
   return engine::Preferences::Open(Application::persistentDataPath() / "prefs.sqlite3");
 }
@@ -48,10 +48,10 @@ int RunHeadless(const RunOptions& options) {
     return 2;
   }
 
-  int frames = options.frames ? *options.frames
-                              : static_cast<int>((options.seconds ? *options.seconds : 10.0) /
-                                                     options.fixedDt +
-                                                 0.5);
+  int frames =
+      options.frames
+          ? *options.frames
+          : static_cast<int>((options.seconds ? *options.seconds : 10.0) / options.fixedDt + 0.5);
   for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) world.Tick();
   engine::Debug::Log("Headless run ended after " + std::to_string(engine::Time::frameCount()) +
                      " frames");

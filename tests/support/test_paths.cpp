@@ -1,9 +1,9 @@
 #include "support/test_paths.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <random>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -11,8 +11,8 @@ std::filesystem::path FreshTempDir(const std::string& tag) {
   static std::atomic<int> counter{0};
   std::random_device rd;
   auto dir = std::filesystem::temp_directory_path() /
-             ("hushtown-" + tag + "-" + std::to_string(getpid()) + "-" +
-              std::to_string(counter++) + "-" + std::to_string(rd()));
+             ("hushtown-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+              "-" + std::to_string(rd()));
   std::filesystem::create_directories(dir);
   return dir;
 }

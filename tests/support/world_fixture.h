@@ -20,9 +20,7 @@ namespace testing_support {
 // steps a fixed 1/60 s per frame, no devices, and the debug log captured.
 class WorldTest : public ::testing::Test {
  protected:
-  WorldTest()
-      : dataDir(FreshTempDir("world")),
-        world(MakeOptions()) {
+  WorldTest() : dataDir(FreshTempDir("world")), world(MakeOptions()) {
     engine::Application::persistentDataPath(dataDir);
     engine::Preferences::Open(dataDir / "prefs.sqlite3");
   }

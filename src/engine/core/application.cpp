@@ -30,7 +30,8 @@ std::string Env(const char* name) {
 
 std::filesystem::path Application::DefaultPersistentDataPath() {
   if (std::string d = Env("HUSHTOWN_DATA_DIR"); !d.empty()) return d;
-  if (std::string x = Env("XDG_DATA_HOME"); !x.empty()) return std::filesystem::path(x) / "hushtown";
+  if (std::string x = Env("XDG_DATA_HOME"); !x.empty())
+    return std::filesystem::path(x) / "hushtown";
   if (std::string h = Env("HOME"); !h.empty())
     return std::filesystem::path(h) / ".local" / "share" / "hushtown";
   return std::filesystem::temp_directory_path() / "hushtown";
@@ -48,8 +49,12 @@ void Application::persistentDataPath(const std::filesystem::path& path) {
   S().persistent = path;
 }
 
-const std::filesystem::path& Application::dataPath() { return S().data; }
-void Application::dataPath(const std::filesystem::path& path) { S().data = path; }
+const std::filesystem::path& Application::dataPath() {
+  return S().data;
+}
+void Application::dataPath(const std::filesystem::path& path) {
+  S().data = path;
+}
 
 SystemLanguage Application::ParseLanguage(const std::string& code) {
   auto starts = [&](const char* p) { return code.rfind(p, 0) == 0; };
@@ -69,17 +74,33 @@ SystemLanguage Application::systemLanguage() {
   return SystemLanguage::English;
 }
 
-void Application::systemLanguage(SystemLanguage language) { S().language = language; }
+void Application::systemLanguage(SystemLanguage language) {
+  S().language = language;
+}
 
-NetworkReachability Application::internetReachability() { return S().reachability; }
-void Application::internetReachability(NetworkReachability value) { S().reachability = value; }
+NetworkReachability Application::internetReachability() {
+  return S().reachability;
+}
+void Application::internetReachability(NetworkReachability value) {
+  S().reachability = value;
+}
 
-void Application::Quit() { S().quit = true; }
-bool Application::quitRequested() { return S().quit; }
-void Application::ClearQuitRequest() { S().quit = false; }
+void Application::Quit() {
+  S().quit = true;
+}
+bool Application::quitRequested() {
+  return S().quit;
+}
+void Application::ClearQuitRequest() {
+  S().quit = false;
+}
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
+int Screen::width() {
+  return S().width;
+}
+int Screen::height() {
+  return S().height;
+}
 void Screen::SetSize(int width, int height) {
   if (width > 0 && height > 0) {
     S().width = width;

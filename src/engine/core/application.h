@@ -6,7 +6,11 @@
 namespace engine {
 
 enum class SystemLanguage { English, Russian, Spanish, Other };
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 
 // Facts about the running program and the device it runs on.
 struct Application {

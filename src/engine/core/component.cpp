@@ -13,7 +13,9 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
@@ -32,9 +34,15 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+  return gameObject_->CompareTag(tag);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   // An inactive object runs no routines, as the routine would end at once anyway.
@@ -68,8 +76,8 @@ TimerHandle Component::Invoke(std::function<void()> fn, float delay) {
 }
 
 TimerHandle Component::InvokeRepeating(std::function<void()> fn, float delay, float interval) {
-  std::uint32_t id =
-      gameObject_->world().scheduler().AddTimer(this, std::move(fn), delay, interval < 0 ? 0 : interval);
+  std::uint32_t id = gameObject_->world().scheduler().AddTimer(this, std::move(fn), delay,
+                                                               interval < 0 ? 0 : interval);
   timers_.push_back(id);
   return {id};
 }

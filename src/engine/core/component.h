@@ -118,12 +118,12 @@ namespace detail {
 
 // Whether T overrides a per-frame hook. A hook T declares privately cannot be
 // looked at from here, so it counts as overridden.
-#define ENGINE_DETAIL_OVERRIDES(T, Hook)                                       \
-  [] {                                                                         \
-    if constexpr (requires { &T::Hook; })                                      \
+#define ENGINE_DETAIL_OVERRIDES(T, Hook)                                           \
+  [] {                                                                             \
+    if constexpr (requires { &T::Hook; })                                          \
       return !std::is_same_v<decltype(&T::Hook), void (::engine::Component::*)()>; \
-    else                                                                       \
-      return true;                                                             \
+    else                                                                           \
+      return true;                                                                 \
   }()
 
 template <class T>

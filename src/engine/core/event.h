@@ -15,9 +15,8 @@ class Event {
  public:
   template <class C>
   void Subscribe(C* owner, void (C::*method)(Args...)) {
-    subscribers_.push_back({owner, Key(method), [owner, method](Args... a) {
-                              (owner->*method)(a...);
-                            }});
+    subscribers_.push_back(
+        {owner, Key(method), [owner, method](Args... a) { (owner->*method)(a...); }});
   }
   // For subscribers that are not members (tests, tools): `key` names it for Unsubscribe.
   void Subscribe(const void* key, std::function<void(Args...)> fn) {
@@ -44,7 +43,9 @@ class Event {
   // Member-function pointers have no order or hash; their bytes name them.
   struct MethodKey {
     unsigned char bytes[2 * sizeof(void*)] = {};
-    bool operator==(const MethodKey& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+    bool operator==(const MethodKey& o) const {
+      return std::memcmp(bytes, o.bytes, sizeof bytes) == 0;
+    }
   };
   template <class M>
   static MethodKey Key(M method) {

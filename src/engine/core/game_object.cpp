@@ -42,7 +42,9 @@ void GameObject::Awaken() {
   SetActiveInHierarchy(activeSelf_ && parentActive);
 }
 
-int GameObject::scene() const { return transform_->root().gameObject().scene_; }
+int GameObject::scene() const {
+  return transform_->root().gameObject().scene_;
+}
 
 void GameObject::layer(int value) {
   if (value < 0 || value > 31) {
@@ -171,6 +173,8 @@ void KeepAcrossScenes(GameObject* object) {
   root.scene_ = World::kKeepAcrossScenes;
 }
 
-std::vector<GameObject*> AllGameObjects() { return World::Current().AllObjects(); }
+std::vector<GameObject*> AllGameObjects() {
+  return World::Current().AllObjects();
+}
 
 }  // namespace engine

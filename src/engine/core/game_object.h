@@ -137,9 +137,9 @@ GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr)
 GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Vector3 position, Quaternion rotation,
-               Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Vector3 position,
+                                                        Quaternion rotation,
+                                                        Transform* parent = nullptr) {
   GameObject* copy = Instantiate(original.gameObject(), position, rotation, parent);
   return copy->GetComponent<T>();
 }

@@ -42,16 +42,22 @@ void Debug::SetLogFile(const std::string& path) {
   s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
 }
 
-void Debug::SetVerbose(bool toStderr) { State().verbose = toStderr; }
+void Debug::SetVerbose(bool toStderr) {
+  State().verbose = toStderr;
+}
 
-Debug::Capture::Capture() { State().captures.push_back(this); }
+Debug::Capture::Capture() {
+  State().captures.push_back(this);
+}
 
 Debug::Capture::~Capture() {
   auto& c = State().captures;
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-bool Debug::Capture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool Debug::Capture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 int Debug::Capture::Count(std::string_view text) const {
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {

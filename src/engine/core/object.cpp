@@ -23,9 +23,13 @@ std::vector<ObjectSlot>& ObjectSlots() {
 }
 }  // namespace detail
 
-Object::Object() { Claim(); }
+Object::Object() {
+  Claim();
+}
 
-Object::Object(const Object&) { Claim(); }
+Object::Object(const Object&) {
+  Claim();
+}
 
 void Object::Claim() {
   auto& slots = detail::ObjectSlots();

@@ -12,7 +12,15 @@ class Component;
 // What a suspended routine is waiting for. Set by the awaitables below; read
 // by the world's scheduler when the routine suspends.
 struct RoutineWait {
-  enum class Kind : std::uint8_t { NextFrame, EndOfFrame, Seconds, RealSeconds, Until, While, Routine };
+  enum class Kind : std::uint8_t {
+    NextFrame,
+    EndOfFrame,
+    Seconds,
+    RealSeconds,
+    Until,
+    While,
+    Routine
+  };
   Kind kind = Kind::NextFrame;
   double seconds = 0;
   std::function<bool()> predicate;
@@ -89,7 +97,9 @@ struct Wait {
   // Until this frame has been drawn.
   static detail::WaitAwaitable EndOfFrame() { return {RoutineWait(RoutineWait::Kind::EndOfFrame)}; }
   // Seconds of game time: stands still while the time scale is 0.
-  static detail::WaitAwaitable Seconds(double s) { return {RoutineWait(RoutineWait::Kind::Seconds, s)}; }
+  static detail::WaitAwaitable Seconds(double s) {
+    return {RoutineWait(RoutineWait::Kind::Seconds, s)};
+  }
   // Seconds of real time: runs on while the game is paused.
   static detail::WaitAwaitable RealSeconds(double s) {
     return {RoutineWait(RoutineWait::Kind::RealSeconds, s)};

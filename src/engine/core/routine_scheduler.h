@@ -35,8 +35,7 @@ class RoutineScheduler {
   void RunFrame();
   void RunEndOfFrame();
 
-  std::uint32_t AddTimer(Component* owner, std::function<void()> fn, double delay,
-                         double interval);
+  std::uint32_t AddTimer(Component* owner, std::function<void()> fn, double delay, double interval);
   void CancelTimer(std::uint32_t id);
   void RunTimers();
 

@@ -4,19 +4,27 @@
 
 namespace engine {
 namespace {
-TimeState& T() { return World::Current().time(); }
+TimeState& T() {
+  return World::Current().time();
+}
 }  // namespace
 
 float Time::deltaTime() {
   const TimeState& t = T();
   return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
+float Time::unscaledDeltaTime() {
+  return T().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+  return T().fixedDeltaTime;
+}
 void Time::fixedDeltaTime(float seconds) {
   if (seconds > 0) T().fixedDeltaTime = seconds;
 }
-float Time::maximumDeltaTime() { return T().maximumDeltaTime; }
+float Time::maximumDeltaTime() {
+  return T().maximumDeltaTime;
+}
 void Time::maximumDeltaTime(float seconds) {
   if (seconds > 0) T().maximumDeltaTime = seconds;
 }
@@ -24,13 +32,29 @@ float Time::time() {
   const TimeState& t = T();
   return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
 }
-double Time::timeAsDouble() { return T().time; }
-float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
-float Time::fixedTime() { return static_cast<float>(T().fixedTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(T().realtime); }
-int Time::frameCount() { return T().frameCount; }
-float Time::timeScale() { return T().timeScale; }
-void Time::timeScale(float scale) { T().timeScale = scale > 0 ? scale : 0; }
-bool Time::inFixedTimeStep() { return T().inFixedStep; }
+double Time::timeAsDouble() {
+  return T().time;
+}
+float Time::unscaledTime() {
+  return static_cast<float>(T().unscaledTime);
+}
+float Time::fixedTime() {
+  return static_cast<float>(T().fixedTime);
+}
+float Time::realtimeSinceStartup() {
+  return static_cast<float>(T().realtime);
+}
+int Time::frameCount() {
+  return T().frameCount;
+}
+float Time::timeScale() {
+  return T().timeScale;
+}
+void Time::timeScale(float scale) {
+  T().timeScale = scale > 0 ? scale : 0;
+}
+bool Time::inFixedTimeStep() {
+  return T().inFixedStep;
+}
 
 }  // namespace engine

@@ -175,7 +175,9 @@ void Transform::SetSiblingIndex(int index) {
   s.insert(s.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(INT32_MAX);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
   for (const Transform* t = this; t; t = t->parent_)
@@ -183,7 +185,9 @@ bool Transform::IsChildOf(const Transform& other) const {
   return false;
 }
 
-void Transform::Touch() { stamp_ = ++changeCounter; }
+void Transform::Touch() {
+  stamp_ = ++changeCounter;
+}
 
 std::uint64_t Transform::changeCount() const {
   // The latest change anywhere up the chain; a reparent stamps the child itself.

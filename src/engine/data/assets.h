@@ -29,7 +29,8 @@ class Assets {
   static std::shared_ptr<A> Get(const std::string& relativePath, std::string& error) {
     auto key = std::make_pair(std::type_index(typeid(A)), relativePath);
     auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<A>(it->second);
+    if (auto it = cache.find(key); it != cache.end())
+      return std::static_pointer_cast<A>(it->second);
     std::shared_ptr<A> asset = AssetLoader<A>::Load(FullPath(relativePath), error);
     if (asset) cache[key] = asset;
     return asset;

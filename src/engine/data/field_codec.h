@@ -98,8 +98,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     E value = static_cast<E>(j.get<int>());
     // With names registered, a number must be one of their values too.
     const auto& names = EnumNames<E>::Values();
-    if (!names.empty() && std::none_of(names.begin(), names.end(),
-                                       [&](const auto& n) { return n.second == value; }))
+    if (!names.empty() &&
+        std::none_of(names.begin(), names.end(), [&](const auto& n) { return n.second == value; }))
       ctx.Fail("unknown value " + detail::Describe(j));
     v = value;
   }
@@ -148,7 +148,7 @@ struct FieldCodec<std::vector<V>> {
     ctx.field = field;
   }
   static void Remap(std::vector<V>& v, const RemapTable& map) {
-    if constexpr (requires(V& e) { FieldCodec<V>::Remap(e, map); })
+    if constexpr (requires(V & e) { FieldCodec<V>::Remap(e, map); })
       for (V& e : v) FieldCodec<V>::Remap(e, map);
   }
 };
@@ -156,8 +156,8 @@ struct FieldCodec<std::vector<V>> {
 // An object path, or null for none. A component field takes the path of an
 // object that carries a component of the field's type.
 template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T> ||
-                                           std::is_same_v<T, GameObject>>> {
+struct FieldCodec<
+    Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T> || std::is_same_v<T, GameObject>>> {
   static void Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
     v.reset();
     if (j.is_null()) return;

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",
+const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
                                               "position", "rotation", "scale", "components",
                                               "children", "prefab"};
 const std::vector<std::string> kComponentMeta = {"type", "enabled"};

@@ -36,7 +36,7 @@ class TypeBuilder {
     f.read = [member](void* instance, const Json& j, LoadContext& ctx) {
       FieldCodec<M>::Read(j, static_cast<T*>(instance)->*member, ctx);
     };
-    if constexpr (requires(M& m, const RemapTable& r) { FieldCodec<M>::Remap(m, r); }) {
+    if constexpr (requires(M & m, const RemapTable& r) { FieldCodec<M>::Remap(m, r); }) {
       f.remap = [member](void* instance, const RemapTable& map) {
         FieldCodec<M>::Remap(static_cast<T*>(instance)->*member, map);
       };
@@ -58,7 +58,8 @@ class TypeBuilder {
     return AddOp(std::move(name), 1, [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<int>(a)); });
   }
   TypeBuilder& Op(std::string name, void (T::*fn)(bool)) {
-    return AddOp(std::move(name), 1, [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<int>(a) != 0); });
+    return AddOp(std::move(name), 1,
+                 [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<int>(a) != 0); });
   }
   TypeBuilder& Op(std::string name, void (T::*fn)(float)) {
     return AddOp(std::move(name), 2, [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<float>(a)); });
@@ -127,21 +128,24 @@ bool RegisterRecordType(const char* name, void (*describe)(TypeBuilder<T>&)) {
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
-#define ENGINE_REGISTER_COMPONENT(Type, Name)                                              \
-  static void ENGINE_CONCAT(engine_describe_, __LINE__)(::engine::TypeBuilder<Type> & t); \
-  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) =       \
-      ::engine::detail::RegisterComponentType<Type>(Name,                                 \
+#define ENGINE_REGISTER_COMPONENT(Type, Name)                                                    \
+  static void ENGINE_CONCAT(engine_describe_, __LINE__)(::engine::TypeBuilder<Type> & t);        \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) =               \
+      ::engine::detail::RegisterComponentType<Type>(Name,                                        \
                                                     &ENGINE_CONCAT(engine_describe_, __LINE__)); \
-  static void ENGINE_CONCAT(engine_describe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
+  static void ENGINE_CONCAT(engine_describe_,                                                    \
+                            __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
 
-#define ENGINE_REGISTER_RECORD(Type, Name)                                                 \
-  static void ENGINE_CONCAT(engine_describe_, __LINE__)(::engine::TypeBuilder<Type> & t); \
-  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) =       \
-      ::engine::detail::RegisterRecordType<Type>(Name, &ENGINE_CONCAT(engine_describe_, __LINE__)); \
-  static void ENGINE_CONCAT(engine_describe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
+#define ENGINE_REGISTER_RECORD(Type, Name)                                                    \
+  static void ENGINE_CONCAT(engine_describe_, __LINE__)(::engine::TypeBuilder<Type> & t);     \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) =            \
+      ::engine::detail::RegisterRecordType<Type>(Name,                                        \
+                                                 &ENGINE_CONCAT(engine_describe_, __LINE__)); \
+  static void ENGINE_CONCAT(engine_describe_,                                                 \
+                            __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
 
-#define ENGINE_REGISTER_ENUM(Type, ...)                                             \
-  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_enum_, __LINE__) =      \
-      (::engine::EnumNames<Type>::Values() =                                      \
-           std::vector<std::pair<std::string, Type>>(__VA_ARGS__),                \
+#define ENGINE_REGISTER_ENUM(Type, ...)                                      \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_enum_, __LINE__) = \
+      (::engine::EnumNames<Type>::Values() =                                 \
+           std::vector<std::pair<std::string, Type>>(__VA_ARGS__),           \
        true)

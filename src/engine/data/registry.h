@@ -20,7 +20,8 @@ class RemapTable;
 
 // The argument of a named operation called from data: none, one integer, one
 // float, one string, or two strings.
-using OpArgs = std::variant<std::monostate, int, float, std::string, std::pair<std::string, std::string>>;
+using OpArgs =
+    std::variant<std::monostate, int, float, std::string, std::pair<std::string, std::string>>;
 
 // One field that scene data may set: reads its JSON value into an instance,
 // and (for references) points a copied instance into its copied tree.

@@ -158,23 +158,34 @@ void SceneService::OnEndFrame() {
 }
 
 namespace {
-SceneService& S() { return World::Current().GetService<SceneService>(); }
+SceneService& S() {
+  return World::Current().GetService<SceneService>();
+}
 }  // namespace
 
-bool SceneManager::LoadScene(std::string_view name) { return S().Load(std::string(name), -1); }
-bool SceneManager::LoadScene(int buildIndex) { return S().Load("", buildIndex < 0 ? INT32_MAX : buildIndex); }
+bool SceneManager::LoadScene(std::string_view name) {
+  return S().Load(std::string(name), -1);
+}
+bool SceneManager::LoadScene(int buildIndex) {
+  return S().Load("", buildIndex < 0 ? INT32_MAX : buildIndex);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   return S().LoadAsync(std::string(name), -1);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   return S().LoadAsync("", buildIndex < 0 ? INT32_MAX : buildIndex);
 }
-Scene SceneManager::GetActiveScene() { return S().active; }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().buildList().size()); }
+Scene SceneManager::GetActiveScene() {
+  return S().active;
+}
+int SceneManager::sceneCountInBuildSettings() {
+  return static_cast<int>(S().buildList().size());
+}
 std::string SceneManager::NameOfBuildIndex(int buildIndex) {
   const auto& l = S().buildList();
-  return buildIndex >= 0 && buildIndex < static_cast<int>(l.size()) ? l[static_cast<size_t>(buildIndex)]
-                                                                     : "";
+  return buildIndex >= 0 && buildIndex < static_cast<int>(l.size())
+             ? l[static_cast<size_t>(buildIndex)]
+             : "";
 }
 int SceneManager::BuildIndexOf(std::string_view name) {
   const auto& l = S().buildList();
@@ -182,8 +193,14 @@ int SceneManager::BuildIndexOf(std::string_view name) {
     if (l[i] == name) return static_cast<int>(i);
   return -1;
 }
-const std::string& SceneManager::lastError() { return S().lastError; }
-Event<Scene>& SceneManager::sceneLoaded() { return S().loaded; }
-Event<Scene>& SceneManager::sceneUnloaded() { return S().unloaded; }
+const std::string& SceneManager::lastError() {
+  return S().lastError;
+}
+Event<Scene>& SceneManager::sceneLoaded() {
+  return S().loaded;
+}
+Event<Scene>& SceneManager::sceneUnloaded() {
+  return S().unloaded;
+}
 
 }  // namespace engine

@@ -42,7 +42,9 @@ struct Quaternion {
   }
   Vector3 operator*(Vector3 v) const;
   // Rotations compare equal when they turn every vector the same way.
-  bool operator==(Quaternion o) const { return Dot(*this, o) > 0.999999f || Dot(*this, o) < -0.999999f; }
+  bool operator==(Quaternion o) const {
+    return Dot(*this, o) > 0.999999f || Dot(*this, o) < -0.999999f;
+  }
   bool IsFinite() const;
 };
 

@@ -173,8 +173,9 @@ TEST_F(SceneData, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   ASSERT_NE(g, nullptr);
   EXPECT_NE(g, original);
   EXPECT_FLOAT_EQ(g->speed, 2.5f);
-  EXPECT_EQ(g->partner.get(), g);                           // inside the tree: the copy
-  EXPECT_EQ(&g->eyes->gameObject(), copy->transform().GetChild(0) ? &copy->transform().GetChild(0)->gameObject() : nullptr);
+  EXPECT_EQ(g->partner.get(), g);  // inside the tree: the copy
+  EXPECT_EQ(&g->eyes->gameObject(),
+            copy->transform().GetChild(0) ? &copy->transform().GetChild(0)->gameObject() : nullptr);
   EXPECT_EQ(g->target.get(), GameObject::Find("Player"));  // outside: unchanged
   EXPECT_NEAR(copy->transform().position().x, 9, 1e-5);
 }
