@@ -22,6 +22,7 @@ class World;
 // start on the next frame, leavers are skipped at once.
 class AnimationService : public Service {
  public:
+  static constexpr ServicePlace kPlace = ServicePlace::Animation;
   explicit AnimationService(World& world);
 
   void OnAnimate() override;

@@ -19,6 +19,7 @@ class World;
 // gains go to the backend at the end of the frame, after everything has moved.
 class AudioService : public Service {
  public:
+  static constexpr ServicePlace kPlace = ServicePlace::Audio;
   explicit AudioService(World& world);
   ~AudioService() override;
 

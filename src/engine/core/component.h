@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/frame_list.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -106,13 +107,11 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not matched it yet
   std::uint8_t frameCallbacks_ = 0;
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
-  int listIndex_[3] = {-1, -1, -1};
+  int listIndex_[kFrameListCount] = {-1, -1, -1};
   int startIndex_ = -1;
   std::vector<std::uint32_t> routines_;
   std::vector<std::uint32_t> timers_;
 };
-
-enum FrameCallback : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 
 namespace detail {
 

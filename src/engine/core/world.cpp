@@ -34,9 +34,24 @@ World& World::Current() {
   return *current_;
 }
 
+void World::AddService(std::unique_ptr<Service> service, ServicePlace place) {
+  // After the last of its place: creation order breaks ties only within one place.
+  auto at = std::upper_bound(services_.begin(), services_.end(), place,
+                             [](ServicePlace p, const PlacedService& s) { return p < s.place; });
+  size_t index = static_cast<size_t>(at - services_.begin());
+  services_.insert(at, PlacedService{place, std::move(service)});
+  // Made by another service during a pass: keep the pass at the service that
+  // runs; the new one runs in this pass if its place is still to come.
+  if (servicePass_ != SIZE_MAX && index <= servicePass_) ++servicePass_;
+}
+
 void World::ForEachService(const std::function<void(Service&)>& fn) {
-  // Services may create services while running; index, do not iterate.
-  for (size_t i = 0; i < services_.size(); ++i) fn(*services_[i]);
+  // Services may create services while running; index, do not iterate, and
+  // let AddService move the index past one inserted before it.
+  size_t outer = servicePass_;
+  for (servicePass_ = 0; servicePass_ < services_.size(); ++servicePass_)
+    fn(*services_[servicePass_].service);
+  servicePass_ = outer;
 }
 
 std::vector<GameObject*> World::AllObjects() const {
@@ -55,7 +70,7 @@ GameObject* World::AddObject(std::unique_ptr<GameObject> object) {
 }
 
 void World::RegisterComponent(Component* c) {
-  for (int list = 0; list < 3; ++list) {
+  for (int list = 0; list < kFrameListCount; ++list) {
     if (c->frameCallbacks_ & (1 << list)) {
       c->listIndex_[list] = static_cast<int>(lists_[list].size());
       lists_[list].push_back(c);
@@ -64,7 +79,7 @@ void World::RegisterComponent(Component* c) {
 }
 
 void World::UnregisterComponent(Component* c) {
-  for (int list = 0; list < 3; ++list) {
+  for (int list = 0; list < kFrameListCount; ++list) {
     if (c->listIndex_[list] >= 0) {
       lists_[list][c->listIndex_[list]] = nullptr;
       c->listIndex_[list] = -1;
@@ -101,18 +116,18 @@ void World::Tick() {
       t.fixedAccumulator -= t.fixedDeltaTime;
       t.fixedTime += t.fixedDeltaTime;
       t.inFixedStep = true;
-      RunList(1, &Component::FixedUpdate);
+      RunList(FrameList::FixedUpdate, &Component::FixedUpdate);
       ForEachService([](Service& s) { s.OnFixedStep(); });
       t.inFixedStep = false;
     }
   }
 
   ForEachService([](Service& s) { s.OnInput(); });
-  RunList(0, &Component::Update);
+  RunList(FrameList::Update, &Component::Update);
   scheduler_.RunFrame();
   scheduler_.RunTimers();
   ForEachService([](Service& s) { s.OnAnimate(); });
-  RunList(2, &Component::LateUpdate);
+  RunList(FrameList::LateUpdate, &Component::LateUpdate);
   ForEachService([](Service& s) { s.OnDraw(); });
   scheduler_.RunEndOfFrame();
   ForEachService([](Service& s) { s.OnEndFrame(); });
@@ -156,8 +171,8 @@ void World::RunStarts() {
   starts_.resize(out);
 }
 
-void World::RunList(int list, void (Component::*hook)()) {
-  auto& l = lists_[list];
+void World::RunList(FrameList list, void (Component::*hook)()) {
+  auto& l = lists_[static_cast<int>(list)];
   const size_t n = l.size();  // components added meanwhile wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = l[i];
@@ -266,7 +281,7 @@ void World::AtEndOfFrame(std::function<void()> work) {
 }
 
 void World::Compact() {
-  for (int list = 0; list < 3; ++list) {
+  for (int list = 0; list < kFrameListCount; ++list) {
     auto& l = lists_[list];
     if (deadEntries_[list] * 2 <= l.size() || deadEntries_[list] < 64) continue;
     size_t out = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/frame_list.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/service.h"
@@ -39,6 +40,10 @@ struct WorldOptions {
 //     services' OnEndFrame.
 //  7. Deferred destroys (OnDisable, OnDestroy), then queued end-of-frame work
 //     such as scene loads.
+// Within each phase the services run in the fixed order of ServicePlace
+// (service.h): input, physics, navigation, animation, audio, interface,
+// render, scenes, then the game's own and any others; never in the order in
+// which they happened to be used first.
 class World {
  public:
   explicit World(WorldOptions options = {});
@@ -66,7 +71,7 @@ class World {
     auto owned = std::make_unique<S>(*this);
     S* raw = owned.get();
     serviceIndex_[std::type_index(typeid(S))] = raw;
-    services_.push_back(std::move(owned));
+    AddService(std::move(owned), PlaceOf<S>());
     return *raw;
   }
   template <class S>
@@ -74,6 +79,7 @@ class World {
     auto it = serviceIndex_.find(std::type_index(typeid(S)));
     return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
   }
+  // Every service in the order of ServicePlace (creation order within a place).
   void ForEachService(const std::function<void(Service&)>& fn);
 
   // Objects, in creation order (destroyed ones are skipped).
@@ -100,11 +106,20 @@ class World {
   friend class GameObject;
   friend class Component;
 
+  template <class S>
+  static constexpr ServicePlace PlaceOf() {
+    if constexpr (requires { S::kPlace; })
+      return S::kPlace;
+    else
+      return ServicePlace::Other;
+  }
+  void AddService(std::unique_ptr<Service> service, ServicePlace place);
+
   GameObject* AddObject(std::unique_ptr<GameObject> object);
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);
   void RunStarts();
-  void RunList(int list, void (Component::*hook)());
+  void RunList(FrameList list, void (Component::*hook)());
   void RunDestroys();
   void Compact();
 
@@ -118,8 +133,8 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t deadObjects_ = 0;
-  std::vector<Component*> lists_[3];  // Update, FixedUpdate, LateUpdate
-  size_t deadEntries_[3] = {0, 0, 0};
+  std::vector<Component*> lists_[kFrameListCount];
+  size_t deadEntries_[kFrameListCount] = {};
   std::vector<Component*> starts_;
   std::vector<Ref<Object>> destroyQueue_;
   struct DelayedDestroy {
@@ -129,7 +144,12 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::function<void()>> endOfFrameWork_;
 
-  std::vector<std::unique_ptr<Service>> services_;
+  struct PlacedService {
+    ServicePlace place;
+    std::unique_ptr<Service> service;
+  };
+  std::vector<PlacedService> services_;  // sorted by place
+  size_t servicePass_ = SIZE_MAX;        // the service a pass is at, if one runs
   std::unordered_map<std::type_index, Service*> serviceIndex_;
 };
 

@@ -15,6 +15,7 @@ class GameObject;
 // The world's scene state behind SceneManager.
 class SceneService : public Service {
  public:
+  static constexpr ServicePlace kPlace = ServicePlace::Scenes;
   explicit SceneService(World& world);
 
   bool Load(const std::string& name, int buildIndex);

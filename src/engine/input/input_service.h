@@ -28,6 +28,7 @@ class UiService;
 // once and the built-in axis keys are used without actions.
 class InputService : public Service, public ActionSink {
  public:
+  static constexpr ServicePlace kPlace = ServicePlace::Input;
   explicit InputService(World& world);
   ~InputService() override;
 

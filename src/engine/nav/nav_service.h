@@ -26,6 +26,7 @@ struct Scene;
 // obstacles carve into whichever mesh is current. Agents move after the scripts' Update.
 class NavService : public Service {
  public:
+  static constexpr ServicePlace kPlace = ServicePlace::Navigation;
   explicit NavService(World& world);
   ~NavService() override;
 

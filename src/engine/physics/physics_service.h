@@ -29,6 +29,7 @@ class LayerSettings;
 // leaves with its scene, so one service serves each loaded scene in turn.
 class PhysicsService : public Service {
  public:
+  static constexpr ServicePlace kPlace = ServicePlace::Physics;
   explicit PhysicsService(World& world);
   ~PhysicsService() override;
 

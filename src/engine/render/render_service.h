@@ -22,6 +22,7 @@ class RenderSettings;
 // (headless runs, tests) nothing is drawn and nothing else changes.
 class RenderService : public Service {
  public:
+  static constexpr ServicePlace kPlace = ServicePlace::Render;
   explicit RenderService(World& world);
   ~RenderService() override;
 

@@ -23,6 +23,7 @@ class World;
 // moment of a frame, and what a tap hits is what is there at the tap.
 class UiService : public Service {
  public:
+  static constexpr ServicePlace kPlace = ServicePlace::Interface;
   explicit UiService(World& world);
   ~UiService() override;
 

@@ -21,6 +21,7 @@ namespace game {
 // scene with the texts its data carries.
 class SceneTables : public engine::Service {
  public:
+  static constexpr engine::ServicePlace kPlace = engine::ServicePlace::Game;
   explicit SceneTables(engine::World&) {}
 
   // The tables of the current data folder (Application::dataPath).

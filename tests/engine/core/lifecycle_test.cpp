@@ -145,3 +145,54 @@ TEST_F(Lifecycle, ComponentWithoutFrameHooksIsNotScheduled) {
   auto* r = Make("r")->AddComponent<Recorder>();
   EXPECT_EQ(r->frameCallbacks(), kUpdate | kFixedUpdate | kLateUpdate);
 }
+
+namespace {
+
+// Services that note their name in each phase; `Spawner` makes another
+// service while a pass runs.
+template <ServicePlace P, char Name>
+struct Placed : Service {
+  static constexpr ServicePlace kPlace = P;
+  explicit Placed(World&) {}
+  void OnAnimate() override { calls.push_back(std::string(1, Name)); }
+  void OnEndFrame() override { calls.push_back(std::string("end ") + Name); }
+};
+using Nav = Placed<ServicePlace::Navigation, 'n'>;
+using Anim = Placed<ServicePlace::Animation, 'a'>;
+using Audio = Placed<ServicePlace::Audio, 'u'>;
+using Render = Placed<ServicePlace::Render, 'r'>;
+struct Unplaced : Service {
+  explicit Unplaced(World&) {}
+  void OnAnimate() override { calls.push_back("x"); }
+};
+struct Spawner : Service {
+  static constexpr ServicePlace kPlace = ServicePlace::Interface;
+  explicit Spawner(World& w) : world(w) {}
+  void OnAnimate() override {
+    calls.push_back("s");
+    world.GetService<Nav>();     // before this one in the order: from the next pass
+    world.GetService<Render>();  // after it: in this pass already
+  }
+  World& world;
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, ServicesRunInTheirFixedPlaceWhicheverWasUsedFirst) {
+  world.GetService<Unplaced>();
+  world.GetService<Audio>();
+  world.GetService<Anim>();
+  world.GetService<Nav>();
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"n", "a", "u", "x", "end n", "end a", "end u"}));
+}
+
+TEST_F(Lifecycle, ServiceMadeDuringAPassKeepsThePassInOrder) {
+  world.GetService<Anim>();
+  world.GetService<Spawner>();
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "s", "r", "end n", "end a", "end r"}));
+  calls.clear();
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"n", "a", "s", "r", "end n", "end a", "end r"}));
+}
