@@ -13,6 +13,7 @@ void Visit(GameObject& go, const ElementVisit& self,
            const std::function<bool(const ElementVisit&)>& fn) {
   if (!fn(self)) return;
   ElementVisit below = self;
+  MaskLink link;
   Mask* mask = go.GetComponent<Mask>();
   Graphic* maskGraphic = go.GetComponent<Graphic>();
   if (mask && mask->isActiveAndEnabled() && maskGraphic && maskGraphic->isActiveAndEnabled()) {
@@ -20,6 +21,9 @@ void Visit(GameObject& go, const ElementVisit& self,
     Rect bounds = self.geometry.ScreenBounds();
     below.clip = self.clipped ? Rect::Intersect(self.clip, bounds) : bounds;
     below.clipped = true;
+    link.geometry = self.geometry;
+    link.outer = self.masks;
+    below.masks = &link;
   }
   Transform& t = go.transform();
   for (int i = 0; i < t.childCount(); ++i) {
@@ -41,6 +45,13 @@ void Visit(GameObject& go, const ElementVisit& self,
 }
 
 }  // namespace
+
+bool ElementVisit::InsideMasks(Vector2 screenPoint) const {
+  if (clipped && !clip.Contains(screenPoint)) return false;  // cheap test first
+  for (const MaskLink* m = masks; m; m = m->outer)
+    if (!m->geometry.ContainsScreenPoint(screenPoint)) return false;
+  return true;
+}
 
 void WalkCanvas(Canvas& canvas, const std::function<bool(const ElementVisit&)>& fn) {
   GameObject& go = canvas.gameObject();

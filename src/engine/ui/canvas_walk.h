@@ -9,6 +9,13 @@ namespace engine {
 class Canvas;
 class GameObject;
 
+// One mask above an element, linked to the masks above it. The links live on
+// the walk's own stack, so a walk allocates nothing for them.
+struct MaskLink {
+  ElementGeometry geometry;
+  const MaskLink* outer = nullptr;
+};
+
 // What a walk over a canvas knows of one active element.
 struct ElementVisit {
   GameObject* object = nullptr;
@@ -16,7 +23,15 @@ struct ElementVisit {
   // The product of the masks' alphas above the element (0: hidden by a mask).
   float maskAlpha = 1;
   bool clipped = false;
-  Rect clip;  // screen rectangle the masks above allow, when clipped
+  // The upright screen rectangle the masks above allow, when clipped: what
+  // drawing cuts to. A turned mask allows less than this.
+  Rect clip;
+  // The masks above, nearest first (none when not clipped).
+  const MaskLink* masks = nullptr;
+
+  // Whether every mask above shows the screen point, each by its own
+  // (possibly turned) rectangle rather than the box around it.
+  bool InsideMasks(Vector2 screenPoint) const;
 };
 
 // Visits the canvas's object and every active element below it, parents

@@ -43,7 +43,7 @@ std::vector<Graphic*> UiService::RaycastAll(Vector2 p) const {
     WalkCanvas(*canvas, [&](const ElementVisit& v) {
       // A mask faded out hides its children from taps as well as from sight.
       if (v.maskAlpha <= 0) return false;
-      if (v.clipped && !v.clip.Contains(p)) return true;
+      if (!v.InsideMasks(p)) return true;
       for (Graphic* g : v.object->GetComponents<Graphic>())
         if (g->raycastTarget && g->isActiveAndEnabled() && v.geometry.ContainsScreenPoint(p))
           hits.push_back(g);

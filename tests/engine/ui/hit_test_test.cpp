@@ -77,6 +77,49 @@ TEST_F(UiTest, RotatedScaledAndMaskedElementsAreHitWhereTheyShow) {
   EXPECT_EQ(Hit(ui(), {250, 50}), "Mask");
 }
 
+TEST_F(UiTest, ARotatedMaskCutsTapsAtItsOwnEdgesNotItsBoundingBox) {
+  GameObject* canvas = MakeCanvas();
+  // A 200 x 200 mask centred at (500, 500), turned 45 degrees: a diamond whose
+  // upright bounding box reaches 141 pixels out from the centre.
+  Image* mask = ImageAt("Diamond", canvas, 0, 0, 200, 200);
+  mask->gameObject().AddComponent<Mask>();
+  RectTransform& rt = RectTransformOf(mask->gameObject());
+  rt.pivot = {0.5f, 0.5f};
+  rt.anchoredPosition = {500, 500};
+  mask->transform().localRotation(Quaternion::Euler(0, 0, 45));
+  mask->raycastTarget = false;  // only the child shows through the mask
+  // A child far larger than the mask, covering the whole box around it.
+  ImageAt("Fill", &mask->gameObject(), -400, -400, 1000, 1000);
+  Step();
+
+  struct Case {
+    Vector2 point;
+    const char* hit;
+  } cases[] = {
+      {{500, 500}, "Fill"},     // the centre
+      {{500, 630}, "Fill"},     // near the top corner, inside the diamond
+      {{630, 500}, "Fill"},     // near the right corner
+      {{620, 620}, "nothing"},  // inside the bounding box, outside the diamond
+      {{380, 380}, "nothing"},  // the opposite corner of the box
+      {{380, 620}, "nothing"}, {{650, 500}, "nothing"},  // beyond the diamond and its box
+  };
+  for (const Case& c : cases) EXPECT_EQ(Hit(ui(), c.point), c.hit) << c.point.x << "," << c.point.y;
+
+  // Nested masks cut by every one of them: an upright inner mask reaching
+  // beyond the diamond still stops at the diamond's edge.
+  Image* inner = ImageAt("Inner", &mask->gameObject(), 0, 0, 300, 300);
+  inner->gameObject().AddComponent<Mask>();
+  inner->raycastTarget = false;
+  RectTransform& innerRt = RectTransformOf(inner->gameObject());
+  innerRt.anchorMin = innerRt.anchorMax = innerRt.pivot = {0.5f, 0.5f};
+  innerRt.anchoredPosition = {0, 0};
+  inner->transform().localRotation(Quaternion::Euler(0, 0, -45));
+  ImageAt("Deep", &inner->gameObject(), -400, -400, 1000, 1000);
+  Step();
+  EXPECT_EQ(Hit(ui(), {500, 630}), "Deep");
+  EXPECT_EQ(Hit(ui(), {620, 620}), "nothing");
+}
+
 TEST_F(UiTest, ATapGoesUpToTheFirstHandlerOrIsSwallowed) {
   GameObject* canvas = MakeCanvas();
   Button* jump = ButtonAt("JumpBtn", canvas, 100, 100);
