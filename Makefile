@@ -1,7 +1,7 @@
 # The two set-up commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test bench dev asan release clean
+.PHONY: deps play test check bench dev asan release clean
 
 deps:
 	bash scripts/install-deps
@@ -17,7 +17,13 @@ dev asan: deps
 	cmake --preset $@
 	cmake --build --preset $@ -j $(JOBS)
 
+# What the compiler does not catch: includes that point up the layers, and
+# files that clang-format would change. Cheap, so it runs before the builds.
+check:
+	python3 tools/check_tree.py
+
 test: deps
+	$(MAKE) check
 	$(MAKE) dev asan
 	ctest --preset dev
 	ctest --preset asan
