@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace testing_support {
@@ -15,6 +17,17 @@ std::filesystem::path FreshTempDir(const std::string& tag) {
               "-" + std::to_string(rd()));
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace testing_support

@@ -1,8 +1,6 @@
 // Sources, listeners, clips and mixer groups as scene data reference them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
@@ -13,6 +11,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_manager.h"
+#include "support/data_folder.h"
 #include "support/world_fixture.h"
 #include "wav_fixture.h"
 
@@ -22,27 +21,17 @@ namespace {
 
 class AudioScene : public testing_support::WorldTest {
  protected:
-  AudioScene() : dir(testing_support::FreshTempDir("audio-data")) {
-    Application::dataPath(dir);
-    Assets::Clear();
-    std::filesystem::create_directories(dir / "scenes");
-    std::filesystem::create_directories(dir / "sounds");
-    std::filesystem::copy_file(HUSHTOWN_SOURCE_DIR "/data/mixer.json", dir / "mixer.json");
+  AudioScene() {
+    data.Copy(HUSHTOWN_SOURCE_DIR "/data/mixer.json", "mixer.json");
     auto wav = audio_test::MakeWav({1, 1, 8000, 16, 4000});  // half a second
-    std::ofstream(dir / "sounds/beep.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    data.Write("sounds/beep.wav", {reinterpret_cast<const char*>(wav.data()), wav.size()});
     Write("build.json", R"({"scenes": ["Level"]})");
   }
-  ~AudioScene() override {
-    Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    Assets::Clear();
-    std::filesystem::remove_all(dir);
-  }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  void Write(const std::string& rel, const std::string& text) { data.Write(rel, text); }
   SilentBackend& Backend() {
     return static_cast<SilentBackend&>(world.GetService<AudioService>().backend());
   }
-  std::filesystem::path dir;
+  testing_support::DataFolder data{"audio-data"};
 };
 
 }  // namespace

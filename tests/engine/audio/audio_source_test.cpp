@@ -9,6 +9,7 @@
 #include "engine/audio/silent_backend.h"
 #include "engine/core/transform.h"
 #include "support/world_fixture.h"
+#include "wav_fixture.h"
 
 using engine::AudioClip;
 using engine::AudioListener;
@@ -18,10 +19,7 @@ using engine::SilentBackend;
 
 namespace {
 
-std::shared_ptr<AudioClip> Clip(float seconds) {
-  return std::make_shared<AudioClip>(
-      "clip", 1, 6000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 6000), 0));
-}
+using audio_test::SilentClip;
 
 class AudioSourceTest : public testing_support::WorldTest {
  protected:
@@ -31,7 +29,7 @@ class AudioSourceTest : public testing_support::WorldTest {
   }
   AudioSource* MakeSource(const char* name, float seconds) {
     auto* s = Make(name)->AddComponent<AudioSource>();
-    s->clip = Clip(seconds);
+    s->clip = SilentClip(seconds);
     return s;
   }
 };
@@ -43,7 +41,7 @@ TEST_F(AudioSourceTest, PlaysForTheClipLengthOfGameFrames) {
   engine::GameObject* door = Make("Door");
   door->SetActive(false);
   AudioSource* source = door->AddComponent<AudioSource>();
-  source->clip = Clip(0.5f);
+  source->clip = SilentClip(0.5f);
   EXPECT_FALSE(source->isPlaying());
   door->SetActive(true);
   EXPECT_TRUE(source->isPlaying()) << "playOnAwake starts a source that has a clip";
@@ -71,7 +69,7 @@ TEST_F(AudioSourceTest, SourceOnAnInactiveObjectIsSilentAndNotPlaying) {
   EXPECT_FALSE(source->isPlaying());
   EXPECT_EQ(Backend().channel(0).clip, nullptr);
   source->Play();
-  source->PlayOneShot(Clip(1));
+  source->PlayOneShot(SilentClip(1));
   Step(1);
   EXPECT_FALSE(source->isPlaying());
   for (int c = 0; c < Backend().channelCount(); ++c)

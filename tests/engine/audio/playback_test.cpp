@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/silent_backend.h"
+#include "wav_fixture.h"
 
 using engine::AudioClip;
 using engine::AudioPlayback;
@@ -14,10 +15,7 @@ using engine::Vector3;
 
 namespace {
 
-std::shared_ptr<AudioClip> Clip(float seconds, int rate = 1000) {
-  return std::make_shared<AudioClip>(
-      "clip", 1, rate, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 0));
-}
+using audio_test::SilentClip;
 
 struct Playback {
   explicit Playback(int channels = 8) {
@@ -41,7 +39,7 @@ struct Playback {
 TEST(AudioPlayback, ClipPlaysForItsLengthOnGameTime) {
   Playback p;
   auto v = p.playback->CreateVoice();
-  p.playback->SetClip(v, Clip(1.0f));
+  p.playback->SetClip(v, SilentClip(1.0f));
   p.playback->Play(v);
   EXPECT_TRUE(p.playback->IsPlaying(v));
   EXPECT_EQ(p.silent->channel(0).clip, p.playback->clip(v));
@@ -59,7 +57,7 @@ TEST(AudioPlayback, LoopKeepsPlayingUntilLoopingStops) {
   Playback p;
   auto v = p.playback->CreateVoice();
   p.playback->settings(v).loop = true;
-  p.playback->SetClip(v, Clip(0.5f));
+  p.playback->SetClip(v, SilentClip(0.5f));
   p.playback->Play(v);
   p.Step(60);  // 1.2 s: more than two passes
   EXPECT_TRUE(p.playback->IsPlaying(v));
@@ -78,7 +76,7 @@ TEST(AudioPlayback, LoopKeepsPlayingUntilLoopingStops) {
 TEST(AudioPlayback, PauseHoldsTheClockAndUnPauseResumes) {
   Playback p;
   auto v = p.playback->CreateVoice();
-  p.playback->SetClip(v, Clip(1.0f));
+  p.playback->SetClip(v, SilentClip(1.0f));
   p.playback->Play(v);
   p.Step(10);
   p.playback->Pause(v);
@@ -97,9 +95,9 @@ TEST(AudioPlayback, OneShotMixesOverTheMainClip) {
   Playback p;
   auto v = p.playback->CreateVoice();
   p.playback->settings(v).volume = 0.5f;
-  p.playback->SetClip(v, Clip(0.2f));
+  p.playback->SetClip(v, SilentClip(0.2f));
   p.playback->Play(v);
-  p.playback->PlayOneShot(v, Clip(1.0f), 0.8f);
+  p.playback->PlayOneShot(v, SilentClip(1.0f), 0.8f);
   EXPECT_NE(p.silent->channel(0).clip, nullptr);
   EXPECT_NE(p.silent->channel(1).clip, nullptr);
   EXPECT_FLOAT_EQ(p.silent->channel(1).gain, 0.4f);
@@ -130,7 +128,7 @@ TEST(AudioPlayback, PositionedGainRollsOffLinearlyToMaxDistance) {
     s.maxDistance = 50;
     s.position = {3, 0, 0};
     p.playback->SetListener({3, 0, c.distance}, {0, 0, 1}, {0, 1, 0});
-    p.playback->SetClip(v, Clip(1.0f));
+    p.playback->SetClip(v, SilentClip(1.0f));
     p.playback->Play(v);
     p.Step(1);
     EXPECT_NEAR(p.playback->mainGain(v), c.gain, 1e-5f) << c.blend << " at " << c.distance;
@@ -150,7 +148,7 @@ TEST(AudioPlayback, GroupAndListenerVolumesScaleRoutedSources) {
   p.playback->settings(door).volume = 0.8f;
   p.playback->settings(song).outputGroup = music;
   for (auto v : {door, song}) {
-    p.playback->SetClip(v, Clip(5));
+    p.playback->SetClip(v, SilentClip(5));
     p.playback->Play(v);
   }
   p.Step(1);
@@ -180,10 +178,10 @@ TEST(AudioPlayback, ImportantSoundsTakeChannelsAndTheOthersComeBack) {
   p.playback->settings(mid).priority = 128;
   p.playback->settings(high).priority = 0;
   for (auto v : {low, mid}) {
-    p.playback->SetClip(v, Clip(2));
+    p.playback->SetClip(v, SilentClip(2));
     p.playback->Play(v);
   }
-  p.playback->SetClip(high, Clip(0.5f));
+  p.playback->SetClip(high, SilentClip(0.5f));
   p.playback->Play(high);
   p.Step(1);
   // The least important went virtual: still playing on its clock, not heard.
@@ -194,7 +192,7 @@ TEST(AudioPlayback, ImportantSoundsTakeChannelsAndTheOthersComeBack) {
 
   auto lower = p.playback->CreateVoice();
   p.playback->settings(lower).priority = 256;
-  p.playback->SetClip(lower, Clip(2));
+  p.playback->SetClip(lower, SilentClip(2));
   p.playback->Play(lower);  // nothing less important to take from
   p.Step(1);
   EXPECT_EQ(p.playback->mainGain(lower), -1);

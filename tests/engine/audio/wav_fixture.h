@@ -1,10 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+
 namespace audio_test {
+
+// A mono clip of silence lasting `seconds`, for tests that care about timing
+// and voices rather than what is heard.
+inline std::shared_ptr<engine::AudioClip> SilentClip(float seconds, int rate = 1000) {
+  return std::make_shared<engine::AudioClip>(
+      "clip", 1, rate, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 0));
+}
 
 // Builds WAV file images byte by byte, so tests can write good files and break them on purpose.
 struct WavShape {

@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/ui/texture.h"
 #include "engine/ui/world_to_screen.h"
+#include "support/screen_size.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -13,9 +14,7 @@ using namespace engine;
 
 class CameraTest : public testing_support::WorldTest {
  protected:
-  CameraTest() : oldW(Screen::width()), oldH(Screen::height()) { Screen::SetSize(800, 600); }
-  ~CameraTest() override { Screen::SetSize(oldW, oldH); }
-  int oldW, oldH;
+  testing_support::ScreenSize screen{800, 600};
 };
 
 TEST_F(CameraTest, WorldToScreenPointMatchesTheInterfaceProjection) {

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/outline.h"
 #include "engine/render/render_settings.h"
+#include "support/data_folder.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -21,19 +22,9 @@ using namespace engine;
 
 class RenderSceneDataTest : public testing_support::WorldTest {
  protected:
-  RenderSceneDataTest() : folder(testing_support::FreshTempDir("render-data")) {
-    std::filesystem::create_directories(folder / "materials");
-    std::ofstream(folder / "materials" / "brick.json")
-        << R"({"color": "#B04030", "emission": [0.1, 0, 0]})";
-    std::ofstream(folder / "materials" / "broken.json") << R"({"colour": "#B04030"})";
-    oldData = Application::dataPath();
-    Application::dataPath(folder);
-    Assets::Clear();
-  }
-  ~RenderSceneDataTest() override {
-    Application::dataPath(oldData);
-    Assets::Clear();
-    std::filesystem::remove_all(folder);
+  RenderSceneDataTest() {
+    data.Write("materials/brick.json", R"({"color": "#B04030", "emission": [0.1, 0, 0]})");
+    data.Write("materials/broken.json", R"({"colour": "#B04030"})");
   }
   std::vector<GameObject*> Build(const std::string& objects) {
     return BuildScene(nlohmann::json::parse(R"({"objects": )" + objects + "}"), "test.json");
@@ -46,7 +37,7 @@ class RenderSceneDataTest : public testing_support::WorldTest {
     }
     return "";
   }
-  std::filesystem::path folder, oldData;
+  testing_support::DataFolder data{"render-data"};
 };
 
 TEST_F(RenderSceneDataTest, EveryRenderComponentIsSetFromData) {

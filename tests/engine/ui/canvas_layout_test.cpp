@@ -2,10 +2,12 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
-#include "ui_fixture.h"
+#include "support/ui_world.h"
 
-namespace ui_testing {
+namespace engine {
 namespace {
+
+using testing_support::UiTest;
 
 void ExpectRect(const Rect& r, Rect want) {
   EXPECT_NEAR(r.x, want.x, 0.01f);
@@ -144,4 +146,4 @@ TEST_F(UiTest, APreservedAspectPictureIsFittedInItsRectangle) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace engine

@@ -1,14 +1,15 @@
-#include <fstream>
-
 #include "engine/data/assets.h"
 #include "engine/data/register.h"
 #include "engine/data/scene_manager.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_event_codec.h"
-#include "ui_fixture.h"
+#include "support/data_folder.h"
+#include "support/ui_world.h"
 
-namespace ui_testing {
+namespace engine {
 namespace {
+
+using testing_support::UiTest;
 
 // A scene component of the kind editor events call, as a monitor station's
 // receiver would be.
@@ -37,18 +38,9 @@ PersistentCall Wired(GameObject* target, const std::string& operation) {
 }
 
 struct EditorEvents : UiTest {
-  std::filesystem::path dir = testing_support::FreshTempDir("ui-data");
-  EditorEvents() {
-    Application::dataPath(dir);
-    Assets::Clear();
-    std::filesystem::create_directories(dir / "scenes");
-    Write("build.json", R"({"scenes": ["Panel"]})");
-  }
-  ~EditorEvents() override {
-    Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    Assets::Clear();
-  }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  testing_support::DataFolder data{"ui-data"};
+  EditorEvents() { Write("build.json", R"({"scenes": ["Panel"]})"); }
+  void Write(const std::string& rel, const std::string& text) { data.Write(rel, text); }
   // A panel with a button and a slider whose events are wired to the receiver.
   std::string Scene(const std::string& onClick) {
     return R"({"objects": [
@@ -162,4 +154,4 @@ TEST_F(EditorEvents, ACallWhoseTargetIsGoneDoesNothing) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace engine

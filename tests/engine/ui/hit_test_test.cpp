@@ -1,9 +1,11 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
-#include "ui_fixture.h"
+#include "support/ui_world.h"
 
-namespace ui_testing {
+namespace engine {
 namespace {
+
+using testing_support::UiTest;
 
 std::string Hit(UiService& ui, Vector2 p) {
   Graphic* g = ui.Raycast(p);
@@ -138,4 +140,4 @@ TEST_F(UiTest, ATapGoesUpToTheFirstHandlerOrIsSwallowed) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/ui/slider.h"
-#include "ui_fixture.h"
+#include "support/ui_world.h"
 
-namespace ui_testing {
+namespace engine {
 namespace {
+
+using testing_support::UiTest;
 
 struct SliderTest : UiTest {
   GameObject* canvas = MakeCanvas();
@@ -98,4 +100,4 @@ TEST_F(SliderTest, DraggingSetsTheValueUnderThePointer) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/data/assets.h"
 #include "engine/data/scene_manager.h"
-#include "ui_fixture.h"
+#include "support/ui_world.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -14,8 +14,10 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-namespace ui_testing {
+namespace engine {
 namespace {
+
+using testing_support::UiTest;
 
 struct SpriteAssets : UiTest {
   std::filesystem::path dir = testing_support::FreshTempDir("ui-sprites");
@@ -60,4 +62,4 @@ TEST_F(SpriteAssets, AMissingOrBrokenSpriteStopsTheLoadWithOneError) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/input/on_screen_joystick.h"
-#include "ui_fixture.h"
+#include "support/ui_world.h"
 
-namespace ui_testing {
+namespace engine {
 namespace {
+
+using testing_support::UiTest;
 
 struct TouchControls : UiTest {
   GameObject* canvas = MakeCanvas();
@@ -76,4 +78,4 @@ TEST_F(TouchControls, TheStickRangeScalesWithTheCanvas) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace engine

@@ -1,7 +1,9 @@
-#include "ui_fixture.h"
+#include "support/ui_world.h"
 
-namespace ui_testing {
+namespace engine {
 namespace {
+
+using testing_support::UiTest;
 
 using Events = std::vector<std::string>;
 
@@ -109,4 +111,4 @@ TEST_F(KeyBindings, AScriptedPlayerPressesActionsLikeKeys) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace engine
