@@ -112,7 +112,7 @@ int RunWindowed(const WindowOptions& o) {
     code = TakeScreenshot(o, world, *device);
   } else {
     while (window->PollEvents() && !engine::Application::quitRequested()) {
-      if (window->TakeOverlayToggle()) render.overlayVisible = !render.overlayVisible;
+      if (window->TakeOverlayToggle()) render.overlayVisible(!render.overlayVisible());
       int w = window->drawableWidth(), h = window->drawableHeight();
       engine::Screen::SetSize(w, h);
       device->DrawToWindow(w, h);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/debug_draw.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -12,8 +13,6 @@
 #include "engine/nav/nav_collider_source.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
-#include "engine/render/debug_draw.h"
-#include "engine/render/render_service.h"
 
 namespace engine {
 
@@ -269,11 +268,11 @@ void NavService::AppendDebugDraw(NavDebugDraw& out) {
 }
 
 void NavService::OnDraw() {
-  RenderService* render = world_.FindService<RenderService>();
-  if (!render || !render->overlayVisible) return;
+  DebugDrawSink& sink = world_.GetService<DebugDrawSink>();
+  if (!sink.visible()) return;
   debug_.Clear();
   AppendDebugDraw(debug_);
-  for (const NavDebugDraw::Line& l : debug_.lines) DebugDraw::Line(l.from, l.to, l.color);
+  for (const NavDebugDraw::Line& l : debug_.lines) sink.AddLine({l.from, l.to, l.color});
 }
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "engine/core/application.h"
+#include "engine/core/debug_draw.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/debug_draw.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/ui_painter.h"
@@ -62,16 +62,17 @@ RenderFrame RenderService::BuildFrame(int width, int height) {
     stats_.culled += p.shapesCulled;
   }
   PaintInterface(world_, frame.width, frame.height, frame.ui);
-  if (overlayVisible) BuildOverlay(frame);
+  if (overlayVisible()) BuildOverlay(frame);
   stats_.uiTriangles = static_cast<int>(frame.ui.indices().size() / 3);
   return frame;
 }
 
 void RenderService::BuildOverlay(RenderFrame& frame) {
-  for (TimedLine& t : debugLines_) {
-    frame.debugLines.push_back(t.line);
-    t.shown = true;
-  }
+  debugLines_.clear();
+  debugText_.clear();
+  world_.GetService<DebugDrawSink>().Drain(debugLines_, debugText_);
+  for (const DebugLine& l : debugLines_)
+    frame.debugLines.push_back({l.from, l.to, l.color, l.depthTest});
   float average = 0;
   for (float t : frameTimes_) average += t;
   if (!frameTimes_.empty()) average /= static_cast<float>(frameTimes_.size());
@@ -106,8 +107,12 @@ void RenderService::BuildOverlay(RenderFrame& frame) {
   frame.ui.Append(panel);
 }
 
-void RenderService::AddDebugLine(const DebugLineDraw& line, float seconds) {
-  debugLines_.push_back({line, world_.time().time + std::max(0.0f, seconds), false});
+bool RenderService::overlayVisible() const {
+  return world_.GetService<DebugDrawSink>().visible();
+}
+
+void RenderService::overlayVisible(bool shown) {
+  world_.GetService<DebugDrawSink>().visible(shown);
 }
 
 void RenderService::RecordFrameTime(float seconds) {
@@ -120,40 +125,6 @@ void RenderService::OnDraw() {
   if (!device_ || !drawing) return;
   RenderFrame frame = BuildFrame(Screen::width(), Screen::height());
   device_->Render(frame);
-}
-
-void RenderService::OnEndFrame() {
-  double now = world_.time().time;
-  std::erase_if(debugLines_, [now](const TimedLine& t) { return t.shown && t.until <= now; });
-  debugText_.clear();
-}
-
-// ---- DebugDraw ----
-
-namespace {
-RenderService* CurrentService() {
-  World* w = World::CurrentOrNull();
-  return w ? &w->GetService<RenderService>() : nullptr;
-}
-}  // namespace
-
-void DebugDraw::Line(Vector3 from, Vector3 to, Color color, float seconds, bool depthTest) {
-  RenderService* rs = CurrentService();
-  if (rs && rs->overlayVisible) rs->AddDebugLine({from, to, color, depthTest}, seconds);
-}
-
-void DebugDraw::Text(std::string_view line) {
-  RenderService* rs = CurrentService();
-  if (rs && rs->overlayVisible) rs->AddDebugText(std::string(line));
-}
-
-bool DebugDraw::visible() {
-  RenderService* rs = CurrentService();
-  return rs && rs->overlayVisible;
-}
-
-void DebugDraw::visible(bool shown) {
-  if (RenderService* rs = CurrentService()) rs->overlayVisible = shown;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 namespace engine {
 
 class World;
+struct DebugLine;
 class MeshRenderer;
 class Camera;
 class Light;
@@ -51,15 +52,13 @@ class RenderService : public Service {
   // The frame as it would be drawn now on a screen of `width` x `height`.
   RenderFrame BuildFrame(int width, int height);
 
-  // Debug overlay.
-  bool overlayVisible = false;
-  void AddDebugLine(const DebugLineDraw& line, float seconds);
-  void AddDebugText(std::string line) { debugText_.push_back(std::move(line)); }
+  // Debug overlay: shows what the areas drew into the world's DebugDrawSink.
+  bool overlayVisible() const;
+  void overlayVisible(bool shown);
   // Real seconds the last frames took, newest last, for the overlay.
   void RecordFrameTime(float seconds);
 
   void OnDraw() override;
-  void OnEndFrame() override;
 
   // What the last drawn frame held, for the overlay and tests.
   struct Stats {
@@ -78,12 +77,7 @@ class RenderService : public Service {
   std::vector<Outline*> outlines_;
   std::vector<RenderSettings*> settings_;
 
-  struct TimedLine {
-    DebugLineDraw line;
-    double until;
-    bool shown = false;
-  };
-  std::vector<TimedLine> debugLines_;
+  std::vector<DebugLine> debugLines_;  // drained from the sink, kept for their capacity
   std::vector<std::string> debugText_;
   std::deque<float> frameTimes_;
   Stats stats_;

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/debug_draw.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_service.h"
 #include "engine/nav/navigation.h"
-#include "engine/render/render_service.h"
 #include "nav_test_levels.h"
 #include "support/world_fixture.h"
 
@@ -205,14 +205,20 @@ TEST_F(NavAgentTest, DebugDrawListsTheMeshPathsAndAgents) {
 TEST_F(NavAgentTest, TheDebugOverlayShowsTheNavigationWhenOpen) {
   nav().Build(navtest::TwoRooms());
   Agent("Guard", {5, 0, 5})->SetDestination({15, 0, 8});
-  engine::RenderService& render = world.GetService<engine::RenderService>();
+  engine::DebugDrawSink& sink = world.GetService<engine::DebugDrawSink>();
   Step();
-  EXPECT_TRUE(render.BuildFrame(320, 200).debugLines.empty());
-  render.overlayVisible = true;
+  EXPECT_EQ(sink.lineCount(), 0u);
+  sink.visible(true);
   Step();
   engine::NavDebugDraw draw;
   nav().AppendDebugDraw(draw);
-  EXPECT_GE(render.BuildFrame(320, 200).debugLines.size(), draw.lines.size());
+  std::vector<engine::DebugLine> lines;
+  std::vector<std::string> text;
+  sink.Drain(lines, text);
+  EXPECT_GE(lines.size(), draw.lines.size());
+  int agentLines = 0;
+  for (const engine::DebugLine& l : lines) agentLines += l.color == engine::navdebug::kAgent;
+  EXPECT_GT(agentLines, 0);
 }
 
 TEST_F(NavAgentTest, WalksUpTheStairsToTheFloorAboveAndBackDown) {
