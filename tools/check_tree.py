@@ -51,10 +51,6 @@ LAYERS = {
 ALLOWED = {
     # Scene data reads layer names; they are moving down into the core.
     ("engine/data/object_builder.cpp", "engine/physics/layers.h"),
-    # The navigation overlay is moving to the core's debug-draw sink, which
-    # the renderer drains.
-    ("engine/nav/nav_service.cpp", "engine/render/debug_draw.h"),
-    ("engine/nav/nav_service.cpp", "engine/render/render_service.h"),
 }
 
 # The folders whose C++ files clang-format checks.
