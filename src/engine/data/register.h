@@ -22,6 +22,64 @@
 #include "engine/data/registry.h"
 
 namespace engine {
+namespace detail {
+
+// Which OpArgs alternative an operation's parameters take, and how to call
+// the operation with it. A parameter list without a specialisation here
+// cannot be registered.
+template <class... P>
+struct OpSignature;
+template <>
+struct OpSignature<> {
+  using Arg = std::monostate;
+  template <class F>
+  static void Call(F&& f, const OpArgs&) {
+    f();
+  }
+};
+template <>
+struct OpSignature<int> {
+  using Arg = int;
+  template <class F>
+  static void Call(F&& f, const OpArgs& a) {
+    f(std::get<int>(a));
+  }
+};
+template <>
+struct OpSignature<bool> {
+  using Arg = int;  // data writes a flag as 0 or 1
+  template <class F>
+  static void Call(F&& f, const OpArgs& a) {
+    f(std::get<int>(a) != 0);
+  }
+};
+template <>
+struct OpSignature<float> {
+  using Arg = float;
+  template <class F>
+  static void Call(F&& f, const OpArgs& a) {
+    f(std::get<float>(a));
+  }
+};
+template <>
+struct OpSignature<std::string> {
+  using Arg = std::string;
+  template <class F>
+  static void Call(F&& f, const OpArgs& a) {
+    f(std::get<std::string>(a));
+  }
+};
+template <>
+struct OpSignature<std::string, std::string> {
+  using Arg = std::pair<std::string, std::string>;
+  template <class F>
+  static void Call(F&& f, const OpArgs& a) {
+    const Arg& p = std::get<Arg>(a);
+    f(p.first, p.second);
+  }
+};
+
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {
@@ -51,37 +109,13 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& Op(std::string name, void (T::*fn)()) {
-    return AddOp(std::move(name), 0, [fn](T& t, const OpArgs&) { (t.*fn)(); });
-  }
-  TypeBuilder& Op(std::string name, void (T::*fn)(int)) {
-    return AddOp(std::move(name), 1, [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<int>(a)); });
-  }
-  TypeBuilder& Op(std::string name, void (T::*fn)(bool)) {
-    return AddOp(std::move(name), 1,
-                 [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<int>(a) != 0); });
-  }
-  TypeBuilder& Op(std::string name, void (T::*fn)(float)) {
-    return AddOp(std::move(name), 2, [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<float>(a)); });
-  }
-  TypeBuilder& Op(std::string name, void (T::*fn)(std::string)) {
-    return AddOp(std::move(name), 3,
-                 [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<std::string>(a)); });
-  }
-  TypeBuilder& Op(std::string name, void (T::*fn)(const std::string&)) {
-    return AddOp(std::move(name), 3,
-                 [fn](T& t, const OpArgs& a) { (t.*fn)(std::get<std::string>(a)); });
-  }
-  TypeBuilder& Op(std::string name, void (T::*fn)(std::string, std::string)) {
-    return AddOp(std::move(name), 4, [fn](T& t, const OpArgs& a) {
-      auto& p = std::get<std::pair<std::string, std::string>>(a);
-      (t.*fn)(p.first, p.second);
-    });
-  }
-  TypeBuilder& Op(std::string name, void (T::*fn)(const std::string&, const std::string&)) {
-    return AddOp(std::move(name), 4, [fn](T& t, const OpArgs& a) {
-      auto& p = std::get<std::pair<std::string, std::string>>(a);
-      (t.*fn)(p.first, p.second);
+  // An operation data may call by name; the parameter list picks the OpArgs
+  // alternative it takes (see OpSignature). Members of a base count too.
+  template <class C, class... P>
+  requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string name, void (C::*fn)(P...)) {
+    using Signature = detail::OpSignature<std::remove_cvref_t<P>...>;
+    return AddOp(std::move(name), kOpArgKind<typename Signature::Arg>, [fn](T& t, const OpArgs& a) {
+      Signature::Call([&](auto&&... x) { (t.*fn)(x...); }, a);
     });
   }
 
@@ -100,7 +134,9 @@ namespace detail {
 
 template <class T>
 bool RegisterComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
-  TypeInfo& info = Registry::Get().Add(name, std::type_index(typeid(T)));
+  Result<TypeInfo*> added = Registry::Get().Add(name, std::type_index(typeid(T)));
+  if (!added) RefuseRegistration(added.error());
+  TypeInfo& info = **added;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     info.create = []() -> std::unique_ptr<Component> {
       auto c = std::make_unique<T>();
@@ -116,7 +152,9 @@ bool RegisterComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) 
 
 template <class T>
 bool RegisterRecordType(const char* name, void (*describe)(TypeBuilder<T>&)) {
-  TypeInfo& info = Registry::Get().Add(name, std::type_index(typeid(T)));
+  Result<TypeInfo*> added = Registry::Get().Add(name, std::type_index(typeid(T)));
+  if (!added) RefuseRegistration(added.error());
+  TypeInfo& info = **added;
   TypeBuilder<T> builder(info);
   describe(builder);
   return true;

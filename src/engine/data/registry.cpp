@@ -1,5 +1,7 @@
 #include "engine/data/registry.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <typeinfo>
 
 #include "engine/core/component.h"
@@ -38,14 +40,17 @@ Registry& Registry::Get() {
   return registry;
 }
 
-TypeInfo& Registry::Add(std::string name, std::type_index type) {
-  for (auto& t : types_)
-    if (t->type == type || t->name == name) {
-      t->name = std::move(name);
-      return *t;
-    }
+Result<TypeInfo*> Registry::Add(std::string name, std::type_index type) {
+  for (auto& t : types_) {
+    if (t->name == name)
+      return MakeError("\"" + name + "\" is already the name of another registered type",
+                       "registering " + std::string(type.name()));
+    if (t->type == type)
+      return MakeError("the type is already registered as \"" + t->name + "\"",
+                       "registering \"" + name + "\"");
+  }
   types_.push_back(std::make_unique<TypeInfo>(TypeInfo{std::move(name), type, {}, {}, {}, {}, {}}));
-  return *types_.back();
+  return types_.back().get();
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
@@ -87,7 +92,7 @@ bool CallOperation(Component& component, std::string_view name, const OpArgs& ar
     op->call(instance, args);
     return true;
   }
-  if (op->argIndex == 2 && std::holds_alternative<int>(args)) {
+  if (op->argIndex == kOpArgKind<float> && std::holds_alternative<int>(args)) {
     op->call(instance, OpArgs(static_cast<float>(std::get<int>(args))));
     return true;
   }
@@ -95,4 +100,13 @@ bool CallOperation(Component& component, std::string_view name, const OpArgs& ar
   return false;
 }
 
+namespace detail {
+
+void RefuseRegistration(const Error& error) {
+  std::fprintf(stderr, "Type registration refused: %s\n", error.Text().c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace detail
 }  // namespace engine

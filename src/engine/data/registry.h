@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -22,6 +25,21 @@ class RemapTable;
 // float, one string, or two strings.
 using OpArgs =
     std::variant<std::monostate, int, float, std::string, std::pair<std::string, std::string>>;
+
+namespace detail {
+template <class A, class... Ts>
+constexpr std::size_t IndexOfAlternative(const std::variant<Ts...>*) {
+  std::size_t index = 0;
+  bool found = ((std::is_same_v<A, Ts> ? true : (++index, false)) || ...);
+  return found ? index : sizeof...(Ts);
+}
+}  // namespace detail
+
+// The OpArgs alternative index of `A`, derived from the variant itself so
+// that adding a kind of argument never renumbers anything by hand.
+template <class A>
+inline constexpr std::size_t kOpArgKind =
+    detail::IndexOfAlternative<A>(static_cast<const OpArgs*>(nullptr));
 
 // One field that scene data may set: reads its JSON value into an instance,
 // and (for references) points a copied instance into its copied tree.
@@ -38,7 +56,7 @@ struct FieldInfo {
 struct OpInfo {
   std::string name;
   const TypeInfo* owner = nullptr;
-  std::size_t argIndex;  // which OpArgs alternative it takes
+  std::size_t argIndex;  // which OpArgs alternative it takes (a kOpArgKind)
   std::function<void(void* instance, const OpArgs& args)> call;
 };
 
@@ -64,7 +82,10 @@ struct TypeInfo {
 class Registry {
  public:
   static Registry& Get();
-  TypeInfo& Add(std::string name, std::type_index type);
+  // A new type under a new name. A second registration of a name or of a
+  // type is refused: merging two types under one name would send later
+  // writes through the wrong type.
+  Result<TypeInfo*> Add(std::string name, std::type_index type);
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
   // The registered type of a component's dynamic type (or of its nearest
@@ -83,5 +104,11 @@ void* FieldInstance(const FieldInfo& field, Component& component);
 // is accepted where a float is expected. Logs and returns false when the
 // component has no such operation or the argument does not fit.
 bool CallOperation(Component& component, std::string_view name, const OpArgs& args = {});
+
+namespace detail {
+// A registration refused at start-up: says why on stderr and stops the
+// program, since nothing after it could be trusted to bind right.
+[[noreturn]] void RefuseRegistration(const Error& error);
+}  // namespace detail
 
 }  // namespace engine
