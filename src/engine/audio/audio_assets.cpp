@@ -40,9 +40,12 @@ std::shared_ptr<AudioMixerGroup> AssetLoader<AudioMixerGroup>::Load(
     return nullptr;
   }
   // Through the asset cache, so every group field and every mixer field share one mixer.
-  std::shared_ptr<AudioMixer> mixer = Assets::Get<AudioMixer>(full.substr(0, hash), error);
-  if (!mixer) return nullptr;
-  auto groups = mixer->FindMatchingGroups(full.substr(hash + 1));
+  auto mixer = Assets::Get<AudioMixer>(full.substr(0, hash));
+  if (!mixer) {
+    error = mixer.error().Text();
+    return nullptr;
+  }
+  auto groups = (*mixer)->FindMatchingGroups(full.substr(hash + 1));
   if (groups.empty()) {
     error = "mixer '" + full.substr(0, hash) + "' has no group '" + full.substr(hash + 1) + "'";
     return nullptr;

@@ -1,19 +1,121 @@
 #include "engine/data/field_codec.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 namespace detail {
 
+namespace {
+
+constexpr std::size_t kDescribeChars = 40;
+
+// Renders `j` into `out` until it holds more than the budget, going at most a
+// few levels down: a value nested a hundred thousand deep is cut, not walked.
+void Render(const Json& j, std::string& out, int levels) {
+  if (out.size() > kDescribeChars) return;
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    Json cut = s.size() > kDescribeChars ? Json(s.substr(0, kDescribeChars)) : j;
+    out += cut.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  if (!j.is_structured()) {
+    out += j.dump();
+    return;
+  }
+  bool array = j.is_array();
+  out += array ? '[' : '{';
+  if (levels == 0 && !j.empty()) out += "...";
+  bool first = true;
+  for (auto it = j.begin(); levels > 0 && it != j.end() && out.size() <= kDescribeChars; ++it) {
+    if (!first) out += ", ";
+    first = false;
+    if (!array) out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ": ";
+    Render(*it, out, levels - 1);
+  }
+  out += array ? ']' : '}';
+}
+
+[[noreturn]] void OutOfRange(const Json& j, const std::string& lo, const std::string& hi,
+                             LoadContext& ctx) {
+  ctx.Fail(Describe(j) + " is out of range (" + lo + " to " + hi + ")");
+}
+
+// A JSON number as a whole number, or a refusal: floats must be finite and
+// whole ("3.0" is 3, "3.5" is an error).
+double WholeFloat(const Json& j, LoadContext& ctx) {
+  double d = j.get<double>();
+  if (!std::isfinite(d) || d != std::trunc(d))
+    ctx.Fail("expected a whole number, got " + Describe(j));
+  return d;
+}
+
+}  // namespace
+
 std::string Describe(const Json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  std::string s;
+  Render(j, s, 8);
+  if (s.size() > kDescribeChars) s = s.substr(0, kDescribeChars - 3) + "...";
   return s;
 }
 
 float ReadNumber(const Json& j, LoadContext& ctx) {
+  double d = ReadDouble(j, ctx);
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (d > kMax || d < -kMax) OutOfRange(j, "-3.4e38", "3.4e38", ctx);
+  return static_cast<float>(d);
+}
+
+double ReadDouble(const Json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, got " + Describe(j));
-  return j.get<float>();
+  double d = j.get<double>();
+  if (!std::isfinite(d)) ctx.Fail(Describe(j) + " is out of range (not a finite number)");
+  return d;
+}
+
+std::int64_t ReadSigned(const Json& j, int bits, LoadContext& ctx) {
+  // hi = 2^bits - 1, lo = -2^bits; both exact as doubles' bounds below.
+  const std::int64_t hi =
+      bits >= 63 ? std::numeric_limits<std::int64_t>::max() : (std::int64_t{1} << bits) - 1;
+  const std::int64_t lo = -hi - 1;
+  auto fail = [&] { OutOfRange(j, std::to_string(lo), std::to_string(hi), ctx); };
+  if (j.is_number_unsigned()) {
+    std::uint64_t u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(hi)) fail();
+    return static_cast<std::int64_t>(u);
+  }
+  if (j.is_number_integer()) {
+    std::int64_t s = j.get<std::int64_t>();
+    if (s < lo || s > hi) fail();
+    return s;
+  }
+  if (!j.is_number()) ctx.Fail("expected a whole number, got " + Describe(j));
+  double d = WholeFloat(j, ctx);
+  // Compared against powers of two, which doubles hold exactly.
+  if (d < std::ldexp(-1.0, bits) || d >= std::ldexp(1.0, bits)) fail();
+  return static_cast<std::int64_t>(d);
+}
+
+std::uint64_t ReadUnsigned(const Json& j, int bits, LoadContext& ctx) {
+  const std::uint64_t hi =
+      bits >= 64 ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{1} << bits) - 1;
+  auto fail = [&] { OutOfRange(j, "0", std::to_string(hi), ctx); };
+  if (j.is_number_unsigned()) {
+    std::uint64_t u = j.get<std::uint64_t>();
+    if (u > hi) fail();
+    return u;
+  }
+  if (j.is_number_integer()) fail();  // a negative number
+  if (!j.is_number()) ctx.Fail("expected a whole number, got " + Describe(j));
+  double d = WholeFloat(j, ctx);
+  if (d < 0 || d >= std::ldexp(1.0, bits)) fail();
+  return static_cast<std::uint64_t>(d);
+}
+
+std::string Problem(const Error& error, const std::string& path) {
+  return error.place.empty() || error.place == path ? error.message : error.Text();
 }
 
 std::string ReadPath(const Json& j, LoadContext& ctx) {

@@ -4,6 +4,8 @@
 // register component types (through register.h), never by public headers.
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -39,9 +41,19 @@ struct EnumNames {
 };
 
 namespace detail {
-std::string Describe(const Json& j);  // a short rendering of a value for errors
+// A short cut of a value for error messages (at most 40 characters), however
+// long or deep the value is.
+std::string Describe(const Json& j);
+// A number that fits a float (finite, within its range).
 float ReadNumber(const Json& j, LoadContext& ctx);
+double ReadDouble(const Json& j, LoadContext& ctx);
+// A whole number that fits `bits` value bits (31 for an int, 32 for an
+// unsigned int): refused when out of range, never wrapped or cut.
+std::int64_t ReadSigned(const Json& j, int bits, LoadContext& ctx);
+std::uint64_t ReadUnsigned(const Json& j, int bits, LoadContext& ctx);
 std::string ReadPath(const Json& j, LoadContext& ctx);
+// What went wrong loading the asset at `path`, without repeating the path.
+std::string Problem(const Error& error, const std::string& path);
 }  // namespace detail
 
 template <class V, class = void>
@@ -58,12 +70,11 @@ struct FieldCodec<bool> {
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
   static void Read(const Json& j, I& v, LoadContext& ctx) {
-    if (j.is_number_integer()) {
-      v = j.get<I>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(j.get<long long>())) {
-      v = static_cast<I>(j.get<long long>());
+    constexpr int bits = std::numeric_limits<I>::digits;
+    if constexpr (std::is_signed_v<I>) {
+      v = static_cast<I>(detail::ReadSigned(j, bits, ctx));
     } else {
-      ctx.Fail("expected a whole number, got " + detail::Describe(j));
+      v = static_cast<I>(detail::ReadUnsigned(j, bits, ctx));
     }
   }
 };
@@ -71,7 +82,11 @@ struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static void Read(const Json& j, F& v, LoadContext& ctx) {
-    v = static_cast<F>(detail::ReadNumber(j, ctx));
+    if constexpr (sizeof(F) <= sizeof(float)) {
+      v = detail::ReadNumber(j, ctx);
+    } else {
+      v = static_cast<F>(detail::ReadDouble(j, ctx));
+    }
   }
 };
 
@@ -94,8 +109,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
       ctx.Fail("unknown value " + detail::Describe(j));
     }
-    if (!j.is_number_integer()) ctx.Fail("expected a value name, got " + detail::Describe(j));
-    E value = static_cast<E>(j.get<int>());
+    if (!j.is_number()) ctx.Fail("expected a value name, got " + detail::Describe(j));
+    std::underlying_type_t<E> number{};
+    FieldCodec<std::underlying_type_t<E>>::Read(j, number, ctx);
+    E value = static_cast<E>(number);
     // With names registered, a number must be one of their values too.
     const auto& names = EnumNames<E>::Values();
     if (!names.empty() &&
@@ -191,9 +208,10 @@ struct FieldCodec<std::shared_ptr<A>, std::void_t<decltype(&AssetLoader<A>::Load
     v.reset();
     if (j.is_null()) return;
     if (!j.is_string()) ctx.Fail("expected an asset path, got " + detail::Describe(j));
-    std::string error;
-    v = Assets::Get<A>(j.get<std::string>(), error);
-    if (!v) ctx.Fail("cannot load '" + j.get<std::string>() + "': " + error);
+    const std::string& path = j.get_ref<const std::string&>();
+    Result<std::shared_ptr<A>> asset = Assets::Get<A>(path);
+    if (!asset) ctx.Fail("cannot load '" + path + "': " + detail::Problem(asset.error(), path));
+    v = std::move(*asset);
   }
 };
 

@@ -1,12 +1,26 @@
 #include "engine/data/load_context.h"
 
+#include "engine/core/game_object.h"
+
 namespace engine {
 
+void BuildState::DiscardMade() {
+  // Parents were made before their children, so most children go with their
+  // parent and read as none here.
+  for (Ref<GameObject>& r : made)
+    if (GameObject* g = r.get()) DestroyImmediate(g);
+  made.clear();
+}
+
+std::string LoadContext::Where() const {
+  std::string where = placedFrom;
+  for (const std::string* part : {&file, &objectPath, &field})
+    if (!part->empty()) where += (where.empty() ? "" : ": ") + *part;
+  return where;
+}
+
 void LoadContext::Fail(const std::string& what) const {
-  std::string where = file;
-  if (!objectPath.empty()) where += ": " + objectPath;
-  if (!field.empty()) where += ": " + field;
-  throw DataError(where + ": " + what);
+  throw DataError(MakeError(what, Where()));
 }
 
 void LoadContext::Defer(std::function<void(LoadContext&)> work) {

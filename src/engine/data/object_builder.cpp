@@ -1,12 +1,14 @@
 #include "engine/data/object_builder.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
 #include "engine/data/field_codec.h"
+#include "engine/data/json_text.h"
 #include "engine/data/prefab.h"
 #include "engine/physics/layers.h"
 
@@ -18,8 +20,21 @@ const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer", "
                                               "children", "prefab"};
 const std::vector<std::string> kComponentMeta = {"type", "enabled"};
 
+GameObject* BuildObject(const Json& node, Transform* parent, LoadContext& ctx);
+
 std::string Join(const std::string& parentPath, const std::string& name) {
   return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
+// A prefab path as the data folder names it, so that one file reached as
+// "prefabs/a.json", "./prefabs/a.json" or by its full path is one link of a chain.
+std::string DataRelative(const std::string& path) {
+  std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+  if (p.is_absolute()) {
+    std::filesystem::path rel = p.lexically_relative(Application::dataPath().lexically_normal());
+    if (!rel.empty() && *rel.begin() != "..") p = rel;
+  }
+  return p.generic_string();
 }
 
 // A path from `root`'s own name ("Root/Child"), or relative to it when it
@@ -30,6 +45,29 @@ GameObject* FindUnder(GameObject& root, const std::string& path) {
   if (rel.rfind(root.name() + "/", 0) == 0) rel = rel.substr(root.name().size() + 1);
   Transform* t = root.transform().Find(rel);
   return t ? &t->gameObject() : nullptr;
+}
+
+// Every object of a load is made here, so that a failed load can sweep up
+// all of them and no load can make more than its limit.
+GameObject* MakeObject(const std::string& name, Transform* parent, LoadContext& ctx) {
+  BuildState& state = *ctx.state;
+  if (state.made.size() >= state.limits.maxObjects)
+    ctx.Fail("more than " + std::to_string(state.limits.maxObjects) + " objects in one load");
+  GameObject* go = GameObject::CreateDormant(name);
+  state.made.emplace_back(go);
+  if (parent) go->transform().SetParent(parent, false);
+  return go;
+}
+
+void ReadEnabled(Component& c, const Json& node, const std::string& typeName, LoadContext& ctx) {
+  auto it = node.find("enabled");
+  if (it == node.end()) return;
+  std::string outer = ctx.field;
+  ctx.field = typeName + ".enabled";
+  bool enabled = true;
+  FieldCodec<bool>::Read(*it, enabled, ctx);
+  c.enabled(enabled);
+  ctx.field = outer;
 }
 
 void ApplyObjectSettings(GameObject& go, const Json& node, LoadContext& ctx) {
@@ -71,20 +109,27 @@ void CheckKeys(const Json& node, LoadContext& ctx) {
     }
 }
 
-Component& AddComponentFromData(GameObject& go, const Json& comp, LoadContext& ctx) {
-  if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string())
-    ctx.Fail("a component needs a \"type\"");
-  std::string typeName = comp["type"].get<std::string>();
-  ctx.field = typeName;
-  const TypeInfo* type = Registry::Get().Find(typeName);
-  if (!type || !type->create) ctx.Fail("unknown component type");
-  Component* c = go.Attach(type->create());
-  if (auto it = comp.find("enabled"); it != comp.end()) {
-    bool enabled = true;
-    FieldCodec<bool>::Read(*it, enabled, ctx);
-    c->enabled(enabled);
+const std::string& TypeName(const Json& comp, const char* need, LoadContext& ctx) {
+  auto it = comp.is_object() ? comp.find("type") : comp.end();
+  if (!comp.is_object() || it == comp.end() || !it->is_string()) ctx.Fail(need);
+  return it->get_ref<const std::string&>();
+}
+
+void AddComponents(GameObject& go, const Json& node, LoadContext& ctx) {
+  auto it = node.find("components");
+  if (it == node.end()) return;
+  ctx.field = "components";
+  if (!it->is_array()) ctx.Fail("expected a list of components");
+  for (const Json& comp : *it) {
+    ctx.field = "components";
+    const std::string& typeName = TypeName(comp, "a component needs a \"type\"", ctx);
+    ctx.field = typeName;
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type || !type->create) ctx.Fail("unknown component type");
+    Component* c = go.Attach(type->create());
+    ReadEnabled(*c, comp, typeName, ctx);
+    ReadComponentFields(*c, comp, ctx, kComponentMeta);
   }
-  return *c;
 }
 
 void BuildChildren(GameObject& go, const Json& node, LoadContext& ctx) {
@@ -97,58 +142,75 @@ void BuildChildren(GameObject& go, const Json& node, LoadContext& ctx) {
   for (const Json& child : *it) BuildObject(child, &go.transform(), ctx);
 }
 
-GameObject* BuildPrefabInstance(const Json& node, Transform* parent, LoadContext& ctx) {
-  ctx.field = "prefab";
-  if (!node["prefab"].is_string()) ctx.Fail("expected a prefab path");
-  std::string path = node["prefab"].get<std::string>();
-  std::string error;
-  std::shared_ptr<Prefab> prefab = Assets::Get<Prefab>(path, error);
-  if (!prefab) ctx.Fail("cannot load prefab '" + path + "': " + error);
+// The instance's component entries patch the components of the prefab's root.
+void ApplyOverrides(GameObject& root, const Json& node, LoadContext& ctx) {
+  auto it = node.find("components");
+  if (it == node.end()) return;
+  ctx.field = "components";
+  if (!it->is_array()) ctx.Fail("expected a list of components");
+  for (const Json& patch : *it) {
+    ctx.field = "components";
+    const std::string& typeName = TypeName(patch, "a component override needs a \"type\"", ctx);
+    ctx.field = typeName;
+    Component* target = nullptr;
+    for (const auto& c : root.components()) {
+      const TypeInfo* t = Registry::Get().FindFor(*c);
+      if (t && t->name == typeName) {
+        target = c.get();
+        break;
+      }
+    }
+    if (!target) ctx.Fail("the prefab's root has no such component to override");
+    ReadEnabled(*target, patch, typeName, ctx);
+    ReadComponentFields(*target, patch, ctx, kComponentMeta);
+  }
+}
 
-  // The template's own references resolve inside the new instance.
+// Builds the prefab's own tree in its own context: its references resolve
+// inside the new instance, and its errors say which object placed it.
+GameObject* BuildPrefabRoot(const std::string& path, Transform* parent, LoadContext& ctx) {
+  BuildState& state = *ctx.state;
+  std::string link = DataRelative(path);
+  if (auto it = std::find(state.prefabChain.begin(), state.prefabChain.end(), link);
+      it != state.prefabChain.end()) {
+    std::string chain;
+    for (; it != state.prefabChain.end(); ++it) chain += *it + " -> ";
+    ctx.Fail("the prefab places itself: " + chain + link);
+  }
+  Result<std::shared_ptr<Prefab>> prefab = Assets::Get<Prefab>(path);
+  if (!prefab)
+    ctx.Fail("cannot load prefab '" + path + "': " + detail::Problem(prefab.error(), path));
+
   LoadContext inner;
   inner.file = path;
-  GameObject* root = BuildObject(prefab->root(), parent, inner);
+  inner.state = ctx.state;
+  ctx.field.clear();
+  inner.placedFrom = ctx.Where();
+  state.prefabChain.push_back(link);
+  GameObject* root = BuildObject((*prefab)->root(), parent, inner);
   inner.findObject = [root](const std::string& p) { return FindUnder(*root, p); };
   inner.RunDeferred();
+  state.prefabChain.pop_back();
+  return root;
+}
 
-  ctx.field.clear();
+GameObject* BuildPrefabInstance(const Json& node, Transform* parent, LoadContext& ctx) {
+  ctx.field = "prefab";
+  const Json& ref = node["prefab"];
+  if (!ref.is_string()) ctx.Fail("expected a prefab path, got " + detail::Describe(ref));
+  GameObject* root = BuildPrefabRoot(ref.get<std::string>(), parent, ctx);
   if (auto it = node.find("name"); it != node.end()) {
     std::string name;
     ctx.field = "name";
     FieldCodec<std::string>::Read(*it, name, ctx);
     root->name(name);
   }
+  ctx.field.clear();
   ApplyObjectSettings(*root, node, ctx);
-  if (auto it = node.find("components"); it != node.end()) {
-    if (!it->is_array()) ctx.Fail("expected a list of components");
-    for (const Json& patch : *it) {
-      if (!patch.is_object() || !patch.contains("type") || !patch["type"].is_string())
-        ctx.Fail("a component override needs a \"type\"");
-      std::string typeName = patch["type"].get<std::string>();
-      ctx.field = typeName;
-      Component* target = nullptr;
-      for (const auto& c : root->components()) {
-        const TypeInfo* t = Registry::Get().FindFor(*c);
-        if (t && t->name == typeName) {
-          target = c.get();
-          break;
-        }
-      }
-      if (!target) ctx.Fail("the prefab's root has no such component to override");
-      if (auto e = patch.find("enabled"); e != patch.end()) {
-        bool enabled = true;
-        FieldCodec<bool>::Read(*e, enabled, ctx);
-        target->enabled(enabled);
-      }
-      ReadComponentFields(*target, patch, ctx, kComponentMeta);
-    }
-  }
+  ApplyOverrides(*root, node, ctx);
   BuildChildren(*root, node, ctx);
   return root;
 }
-
-}  // namespace
 
 GameObject* BuildObject(const Json& node, Transform* parent, LoadContext& ctx) {
   std::string parentPath = ctx.objectPath;
@@ -161,39 +223,69 @@ GameObject* BuildObject(const Json& node, Transform* parent, LoadContext& ctx) {
     ctx.field.clear();
   }
   ctx.objectPath = Join(parentPath, name);
+  // Checked before going down a level, so deep data never reaches the
+  // stack's end.
+  BuildState& state = *ctx.state;
+  if (state.depth >= state.limits.maxDepth)
+    ctx.Fail("objects nested more than " + std::to_string(state.limits.maxDepth) + " levels deep");
+  ++state.depth;
   CheckKeys(node, ctx);
 
   GameObject* go;
   if (node.contains("prefab")) {
     go = BuildPrefabInstance(node, parent, ctx);
   } else {
-    go = GameObject::CreateDormant(name);
-    if (parent) go->transform().SetParent(parent, false);
+    go = MakeObject(name, parent, ctx);
     ApplyObjectSettings(*go, node, ctx);
-    if (auto it = node.find("components"); it != node.end()) {
-      ctx.field = "components";
-      if (!it->is_array()) ctx.Fail("expected a list of components");
-      for (const Json& comp : *it) {
-        Component& c = AddComponentFromData(*go, comp, ctx);
-        ReadComponentFields(c, comp, ctx, kComponentMeta);
-      }
-    }
+    AddComponents(*go, node, ctx);
     BuildChildren(*go, node, ctx);
   }
+  --state.depth;
   ctx.objectPath = parentPath;
   ctx.field.clear();
   return go;
 }
 
-std::vector<GameObject*> BuildScene(const Json& doc, const std::string& file) {
+// Runs one whole build; on any error sweeps up everything it made.
+template <class Build>
+auto RunBuild(BuildState& state, LoadContext& ctx, Build build) -> Result<decltype(build())> {
+  try {
+    return build();
+  } catch (const DataError& e) {
+    state.DiscardMade();
+    return e.error;
+  } catch (const std::exception& e) {
+    // A parser's own exception is a fault in our checks, but it must still
+    // leave nothing behind and come out as the load's one error.
+    state.DiscardMade();
+    return MakeError(e.what(), ctx.Where());
+  }
+}
+
+void CheckSceneKeys(const Json& doc, LoadContext& ctx) {
+  if (!doc.is_object()) ctx.Fail("a scene file holds {\"objects\": [...]}");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects") {
+      ctx.field = it.key();
+      ctx.Fail("unknown scene setting (a scene file holds {\"objects\": [...]})");
+    }
+  auto objects = doc.find("objects");
+  if (objects == doc.end() || !objects->is_array())
+    ctx.Fail("a scene file holds {\"objects\": [...]}");
+}
+
+}  // namespace
+
+Result<std::vector<GameObject*>> BuildScene(const Json& doc, const std::string& file,
+                                            const BuildLimits& limits) {
+  BuildState state;
+  state.limits = limits;
   LoadContext ctx;
   ctx.file = file;
-  std::vector<GameObject*> roots;
-  std::vector<GameObject*> existing = World::Current().AllObjects();
-  std::unordered_set<GameObject*> before(existing.begin(), existing.end());
-  try {
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-      ctx.Fail("a scene file holds {\"objects\": [...]}");
+  ctx.state = &state;
+  return RunBuild(state, ctx, [&] {
+    CheckSceneKeys(doc, ctx);
+    std::vector<GameObject*> roots;
     for (const Json& node : doc["objects"]) roots.push_back(BuildObject(node, nullptr, ctx));
     ctx.findObject = [&roots](const std::string& path) -> GameObject* {
       std::string rootName = path.substr(0, path.find('/'));
@@ -203,17 +295,31 @@ std::vector<GameObject*> BuildScene(const Json& doc, const std::string& file) {
       return nullptr;
     };
     ctx.RunDeferred();
-  } catch (...) {
-    // A root that was being built when the error struck is not in `roots`:
-    // sweep up every dormant root the load made.
-    std::vector<Ref<GameObject>> made;
-    for (GameObject* g : World::Current().AllObjects())
-      if (!before.count(g)) made.emplace_back(g);
-    for (auto& r : made)
-      if (GameObject* g = r.get(); g && !g->transform().parent()) DestroyImmediate(g);
-    throw;
-  }
-  return roots;
+    return roots;
+  });
+}
+
+Result<std::vector<GameObject*>> BuildSceneFile(const std::string& file,
+                                                const BuildLimits& limits) {
+  Result<Json> doc = ReadJsonFile(Application::dataPath() / file, kMaxSceneBytes, file);
+  if (!doc) return doc.error();
+  return BuildScene(*doc, file, limits);
+}
+
+Result<GameObject*> BuildTree(const Json& node, const std::string& file,
+                              const BuildLimits& limits) {
+  BuildState state;
+  state.limits = limits;
+  LoadContext ctx;
+  ctx.file = DataRelative(file);
+  ctx.state = &state;
+  return RunBuild(state, ctx, [&] {
+    state.prefabChain.push_back(ctx.file);
+    GameObject* root = BuildObject(node, nullptr, ctx);
+    ctx.findObject = [root](const std::string& p) { return FindUnder(*root, p); };
+    ctx.RunDeferred();
+    return root;
+  });
 }
 
 void DiscardDormant(const std::vector<GameObject*>& roots) {

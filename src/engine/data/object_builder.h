@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/result.h"
+#include "engine/data/load_context.h"
+
 namespace engine {
 
 class GameObject;
-class Transform;
-class LoadContext;
+
+// A scene file is refused past this size: the largest real one is well under
+// a megabyte, and a runaway file must not take the memory with it.
+inline constexpr std::size_t kMaxSceneBytes = 32u << 20;
 
 // Builds dormant objects from scene data. An object node:
 //   { "name": "Door", "tag": "Door", "layer": 0, "active": true,
@@ -20,14 +26,25 @@ class LoadContext;
 //   { "prefab": "prefabs/door.json", "name": ..., "position": ..., "active": ...,
 //     "components": [ { "type": "X", field overrides for the root's X } ],
 //     "children": [ ...further children... ] }
-// Throws DataError naming file, object path and field.
-GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadContext& ctx);
+// Errors name the file, the object path and the field (and, inside a prefab,
+// the object that placed it). On error nothing the build made is left.
 
 // Builds every root of a scene document ({"objects": [...]}) and resolves its
-// references. On error nothing it built is left.
-std::vector<GameObject*> BuildScene(const nlohmann::json& doc, const std::string& file);
+// references.
+Result<std::vector<GameObject*>> BuildScene(const nlohmann::json& doc, const std::string& file,
+                                            const BuildLimits& limits = {});
 
-// Destroys dormant trees made by a failed load (no callbacks ran on them).
+// Reads the scene file at `file` (relative to the data folder, at most
+// kMaxSceneBytes) and builds it as BuildScene does.
+Result<std::vector<GameObject*>> BuildSceneFile(const std::string& file,
+                                                const BuildLimits& limits = {});
+
+// Builds one object tree (a prefab's root node) and resolves its references
+// inside it.
+Result<GameObject*> BuildTree(const nlohmann::json& node, const std::string& file,
+                              const BuildLimits& limits = {});
+
+// Destroys dormant trees made by a load that is given up (no callbacks ran on them).
 void DiscardDormant(const std::vector<GameObject*>& roots);
 
 }  // namespace engine

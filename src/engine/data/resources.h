@@ -27,12 +27,11 @@ struct Resources {
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     for (const auto& n : names) {
-      std::string error;
       std::string rel = "Resources/" + folder + "/" + n;
-      if (auto a = Assets::Get<T>(rel, error)) {
-        out.push_back(a);
+      if (auto a = Assets::Get<T>(rel)) {
+        out.push_back(std::move(*a));
       } else {
-        Debug::Log(rel + ": " + error);
+        Debug::Log(a.error().Text());
       }
     }
     return out;

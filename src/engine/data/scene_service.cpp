@@ -1,14 +1,10 @@
 #include "engine/data/scene_service.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/data/load_context.h"
+#include "engine/data/build_list.h"
 #include "engine/data/object_builder.h"
 
 namespace engine {
@@ -21,17 +17,22 @@ const std::vector<std::string>& SceneService::buildList() {
   if (buildListRead_) return buildList_;
   buildListRead_ = true;
   buildList_.clear();
-  std::ifstream in(Application::dataPath() / "build.json");
-  if (!in) return buildList_;
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
-    for (const auto& s : doc["scenes"])
-      if (s.is_string()) buildList_.push_back(s.get<std::string>());
+  buildListError_.clear();
+  Result<std::vector<std::string>> list = ReadBuildList(Application::dataPath());
+  if (list) {
+    buildList_ = std::move(*list);
+  } else {
+    buildListError_ = list.error().Text();
+  }
   return buildList_;
 }
 
 bool SceneService::Resolve(std::string& name, int& buildIndex) {
   const auto& list = buildList();
+  if (!buildListError_.empty()) {
+    lastError = buildListError_;
+    return false;
+  }
   if (buildIndex >= 0) {
     if (buildIndex >= static_cast<int>(list.size())) {
       lastError = "No scene at build index " + std::to_string(buildIndex);
@@ -50,27 +51,15 @@ bool SceneService::Resolve(std::string& name, int& buildIndex) {
 }
 
 bool SceneService::Build(const std::string& name, std::vector<GameObject*>& roots) {
-  std::string file = "scenes/" + name + ".json";
-  std::ifstream in(Application::dataPath() / file);
-  if (!in) {
-    lastError = file + ": file not found";
-    return false;
-  }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    lastError = file + ": not valid JSON";
-    return false;
-  }
   int previous = world_.activeScene();
   world_.activeScene(nextHandle_);
-  try {
-    roots = BuildScene(doc, file);
-  } catch (const DataError& e) {
-    lastError = e.what();
-    world_.activeScene(previous);
+  Result<std::vector<GameObject*>> built = BuildSceneFile("scenes/" + name + ".json");
+  world_.activeScene(previous);
+  if (!built) {
+    lastError = built.error().Text();
     return false;
   }
-  world_.activeScene(previous);
+  roots = std::move(*built);
   return true;
 }
 

@@ -39,6 +39,7 @@ class SceneService : public Service {
   World& world_;
   int nextHandle_ = 2;  // handle 1 is the scene of objects made before any load
   std::vector<std::string> buildList_;
+  std::string buildListError_;  // why build.json could not be read, or empty
   bool buildListRead_ = false;
   std::vector<std::shared_ptr<AsyncOperation>> pending_;
 };

@@ -57,9 +57,10 @@ void FieldCodec<std::shared_ptr<Material>, void>::Read(const Json& j, std::share
   }
   if (!j.is_string())
     ctx.Fail("expected a material file or a material object, got " + detail::Describe(j));
-  std::string error;
-  v = Assets::Get<Material>(j.get<std::string>(), error);
-  if (!v) ctx.Fail("cannot load '" + j.get<std::string>() + "': " + error);
+  const std::string& path = j.get_ref<const std::string&>();
+  auto material = Assets::Get<Material>(path);
+  if (!material) ctx.Fail("cannot load '" + path + "': " + detail::Problem(material.error(), path));
+  v = std::move(*material);
 }
 
 }  // namespace engine

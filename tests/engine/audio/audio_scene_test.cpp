@@ -59,10 +59,9 @@ TEST_F(AudioScene, SceneSourcesPlayTheirClipsIntoTheSharedMixer) {
 
   Step(1);  // 10 m from the listener: 1 - 9/18 of the volume
   EXPECT_NEAR(Backend().channel(0).gain, 0.25f, 1e-5f);
-  std::string error;
-  auto mixer = Assets::Get<AudioMixer>("mixer.json", error);
-  ASSERT_TRUE(mixer) << error;
-  mixer->SetFloat("SFXVolume", -20);
+  auto mixer = Assets::Get<AudioMixer>("mixer.json");
+  ASSERT_TRUE(mixer) << mixer.error().Text();
+  (*mixer)->SetFloat("SFXVolume", -20);
   Step(1);
   EXPECT_NEAR(Backend().channel(0).gain, 0.025f, 1e-5f);
 

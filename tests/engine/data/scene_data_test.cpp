@@ -194,9 +194,9 @@ TEST_F(SceneData, PrefabInstancesTakeOverridesAndWakeWithTheirReferences) {
   EXPECT_EQ(g->count, 7);
   EXPECT_EQ(g->eyes->gameObject().name(), "Head");
   EXPECT_EQ(g->partner.get(), g);
-  std::string error;
-  auto prefab = Assets::Get<Prefab>("prefabs/guard.json", error);
-  GameObject* spawned = Instantiate(*prefab, Vector3{0, 0, 5}, Quaternion::identity());
+  auto prefab = Assets::Get<Prefab>("prefabs/guard.json");
+  ASSERT_TRUE(prefab) << prefab.error().Text();
+  GameObject* spawned = Instantiate(**prefab, Vector3{0, 0, 5}, Quaternion::identity());
   EXPECT_EQ(spawned->GetComponent<Guard>()->eyes->gameObject().transform().parent(),
             &spawned->transform());
 }

@@ -27,15 +27,13 @@ class RenderSceneDataTest : public testing_support::WorldTest {
     data.Write("materials/broken.json", R"({"colour": "#B04030"})");
   }
   std::vector<GameObject*> Build(const std::string& objects) {
-    return BuildScene(nlohmann::json::parse(R"({"objects": )" + objects + "}"), "test.json");
+    auto built = BuildScene(nlohmann::json::parse(R"({"objects": )" + objects + "}"), "test.json");
+    EXPECT_TRUE(built.ok()) << built.error().Text();
+    return built ? *built : std::vector<GameObject*>{};
   }
   std::string BuildError(const std::string& objects) {
-    try {
-      Build(objects);
-    } catch (const DataError& e) {
-      return e.what();
-    }
-    return "";
+    auto built = BuildScene(nlohmann::json::parse(R"({"objects": )" + objects + "}"), "test.json");
+    return built ? "" : built.error().Text();
   }
   testing_support::DataFolder data{"render-data"};
 };

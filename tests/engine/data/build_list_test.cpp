@@ -1,0 +1,62 @@
+#include <filesystem>
+#include <string>
+
+#include "data_folder.h"
+#include "engine/data/build_list.h"
+#include "engine/data/scene_manager.h"
+
+using namespace engine;
+
+namespace {
+
+class BuildList : public testing_support::DataFolderTest {
+ protected:
+  std::string File() const { return (dir / "build.json").string(); }
+};
+
+}  // namespace
+
+TEST_F(BuildList, ReadsTheScenesInOrder) {
+  Write("build.json", R"({"scenes": ["Menu", "Game", "Street"]})");
+  auto list = ReadBuildList(dir);
+  ASSERT_TRUE(list.ok()) << list.error().Text();
+  EXPECT_EQ(*list, (std::vector<std::string>{"Menu", "Game", "Street"}));
+}
+
+TEST_F(BuildList, ABrokenListIsOneErrorNamingTheFile) {
+  struct Case {
+    const char* text;
+    std::string expected;
+  } cases[] = {
+      // Skipping the number would give "Level" the build index 1.
+      {R"({"scenes": ["Menu", 3, "Level"]})", "scenes[1]: expected a scene name"},
+      {R"({"scenes": ["Menu", ""]})", "scenes[1]: expected a scene name"},
+      {R"({"scenes": ["Menu", "Menu"]})", "scenes[1]: \"Menu\" is listed twice"},
+      {R"({"scenes": ["Menu")", "not valid JSON: parse error at line 1"},
+      {R"({"scenes": "Menu"})", "a build list holds"},
+      {R"(["Menu"])", "a build list holds"},
+      {R"({"scenes": ["Menu"], "extra": 1})", "a build list holds"},
+  };
+  for (const Case& c : cases) {
+    Write("build.json", c.text);
+    auto list = ReadBuildList(dir);
+    ASSERT_FALSE(list.ok()) << c.text;
+    EXPECT_EQ(list.error().place, File());
+    EXPECT_EQ(list.error().message.rfind(c.expected, 0), 0u) << list.error().Text();
+  }
+  std::filesystem::remove(dir / "build.json");
+  std::filesystem::create_directories(dir / "build.json");
+  auto folder = ReadBuildList(dir);
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(folder.error().Text(), File() + ": is a folder");
+}
+
+TEST_F(BuildList, ALoadWithABrokenListSaysWhatIsWrongWithTheList) {
+  Write("build.json", R"({"scenes": ["Menu", 3, "Broken"]})");
+  Write("scenes/Broken.json", R"({"objects": []})");
+  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
+  EXPECT_EQ(SceneManager::lastError(), File() + ": scenes[1]: expected a scene name");
+  EXPECT_FALSE(SceneManager::LoadScene(1));
+  EXPECT_EQ(SceneManager::lastError(), File() + ": scenes[1]: expected a scene name");
+  EXPECT_TRUE(log.Contains("build.json: scenes[1]: expected a scene name"));
+}
