@@ -4,6 +4,7 @@
 #include "data_folder.h"
 #include "engine/data/build_list.h"
 #include "engine/data/scene_manager.h"
+#include "engine/data/scene_service.h"
 
 using namespace engine;
 
@@ -28,27 +29,30 @@ TEST_F(BuildList, ABrokenListIsOneErrorNamingTheFile) {
     const char* text;
     std::string expected;
   } cases[] = {
-      // Skipping the number would give "Level" the build index 1.
-      {R"({"scenes": ["Menu", 3, "Level"]})", "scenes[1]: expected a scene name"},
-      {R"({"scenes": ["Menu", ""]})", "scenes[1]: expected a scene name"},
-      {R"({"scenes": ["Menu", "Menu"]})", "scenes[1]: \"Menu\" is listed twice"},
-      {R"({"scenes": ["Menu")", "not valid JSON: parse error at line 1"},
-      {R"({"scenes": "Menu"})", "a build list holds"},
-      {R"(["Menu"])", "a build list holds"},
-      {R"({"scenes": ["Menu"], "extra": 1})", "a build list holds"},
+      // Skipping the number would give "Broken" the build index 1.
+      {R"({"scenes": ["Menu", 3, "Broken"]})", "scenes[1]: expected a scene name"},
+      {R"({"scenes": ["Menu", "", "Broken"]})", "scenes[1]: expected a scene name"},
+      {R"({"scenes": ["Menu", "Broken", "Menu"]})", "scenes[2]: \"Menu\" is listed twice"},
+      {R"({"scenes": ["Menu", "Broken")", "not valid JSON: parse error at line 1"},
+      {R"({"scenes": "Menu Broken"})", "a build list holds"},
+      {R"(["Menu", "Broken"])", "a build list holds"},
+      {R"({"scenes": ["Menu", "Broken"], "extra": 1})", "a build list holds"},
   };
+  Write("scenes/Broken.json", R"({"objects": []})");
   for (const Case& c : cases) {
     Write("build.json", c.text);
-    auto list = ReadBuildList(dir);
-    ASSERT_FALSE(list.ok()) << c.text;
-    EXPECT_EQ(list.error().place, File());
-    EXPECT_EQ(list.error().message.rfind(c.expected, 0), 0u) << list.error().Text();
+    World::Current().GetService<SceneService>().ReloadBuildList();
+    EXPECT_FALSE(SceneManager::LoadScene("Broken")) << c.text;
+    EXPECT_EQ(SceneManager::lastError().rfind(File() + ": " + c.expected, 0), 0u)
+        << SceneManager::lastError();
+    EXPECT_FALSE(SceneManager::LoadScene(1)) << c.text;
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 0) << c.text;
   }
   std::filesystem::remove(dir / "build.json");
   std::filesystem::create_directories(dir / "build.json");
-  auto folder = ReadBuildList(dir);
-  ASSERT_FALSE(folder.ok());
-  EXPECT_EQ(folder.error().Text(), File() + ": is a folder");
+  World::Current().GetService<SceneService>().ReloadBuildList();
+  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
+  EXPECT_EQ(SceneManager::lastError(), File() + ": is a folder");
 }
 
 TEST_F(BuildList, ALoadWithABrokenListSaysWhatIsWrongWithTheList) {
