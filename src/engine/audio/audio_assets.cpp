@@ -19,16 +19,22 @@ std::string DataRelative(const std::filesystem::path& file) {
 
 std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Load(const std::filesystem::path& file,
                                                         std::string& error) {
-  ClipLoadResult result = LoadAudioClip(file, DataRelative(file));
-  if (!result) error = result.error;
-  return result.clip;
+  ClipResult result = LoadAudioClip(file, DataRelative(file));
+  if (!result) {
+    error = result.error().Text();
+    return nullptr;
+  }
+  return std::move(*result);
 }
 
 std::shared_ptr<AudioMixer> AssetLoader<AudioMixer>::Load(const std::filesystem::path& file,
                                                           std::string& error) {
-  MixerLoadResult result = AudioMixer::Load(file, DataRelative(file));
-  if (!result) error = result.error;
-  return result.mixer;
+  MixerResult result = AudioMixer::Load(file, DataRelative(file));
+  if (!result) {
+    error = result.error().Text();
+    return nullptr;
+  }
+  return std::move(*result);
 }
 
 std::shared_ptr<AudioMixerGroup> AssetLoader<AudioMixerGroup>::Load(

@@ -8,10 +8,12 @@ namespace engine {
 AudioBackendChoice CreateAudioBackend(const AudioBackendOptions& options) {
   AudioBackendChoice choice;
   if (options.kind == AudioBackendKind::Device) {
-    std::string error;
-    choice.backend = OpenOpenAlBackend(options.deviceName, options.channels, &error);
-    if (choice.backend) return choice;
-    choice.fallbackReason = error;
+    auto device = OpenOpenAlBackend(options.deviceName, options.channels);
+    if (device) {
+      choice.backend = std::move(*device);
+      return choice;
+    }
+    choice.fallbackReason = device.error().Text();
   }
   choice.backend = std::make_unique<SilentBackend>(options.channels);
   return choice;

@@ -84,7 +84,7 @@ class MixerBuilder {
 
 AudioMixer::~AudioMixer() = default;
 
-MixerLoadResult AudioMixer::Parse(std::string_view text, const std::string& name) {
+MixerResult AudioMixer::Parse(std::string_view text, const std::string& name) {
   auto mixer = std::shared_ptr<AudioMixer>(new AudioMixer());
   try {
     json doc = json::parse(text);
@@ -114,17 +114,17 @@ MixerLoadResult AudioMixer::Parse(std::string_view text, const std::string& name
       }
     }
   } catch (const json::exception& e) {
-    return {nullptr, "mixer '" + name + "': " + e.what()};
+    return MakeError(e.what(), "mixer '" + name + "'");
   } catch (const LoadError& e) {
-    return {nullptr, "mixer '" + name + "': " + e.what()};
+    return MakeError(e.what(), "mixer '" + name + "'");
   }
   mixer->revision_ = 0;
-  return {std::move(mixer), {}};
+  return mixer;
 }
 
-MixerLoadResult AudioMixer::Load(const std::filesystem::path& file, const std::string& name) {
+MixerResult AudioMixer::Load(const std::filesystem::path& file, const std::string& name) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {nullptr, "mixer '" + name + "': cannot read " + file.string()};
+  if (!in) return MakeError("cannot read " + file.string(), "mixer '" + name + "'");
   std::ostringstream text;
   text << in.rdbuf();
   return Parse(text.str(), name);

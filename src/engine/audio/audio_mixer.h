@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer_group.h"
+#include "engine/core/result.h"
 #include "engine/data/assets.h"
 
 namespace engine {
 
 class AudioMixer;
 
-struct MixerLoadResult {
-  std::shared_ptr<AudioMixer> mixer;
-  std::string error;
-  explicit operator bool() const { return mixer != nullptr; }
-};
+// A loaded mixer, or what is wrong with it, placed at "mixer '<name>'".
+using MixerResult = Result<std::shared_ptr<AudioMixer>>;
 
 // The mixer asset: a tree of groups under one root ("Master") and named float parameters
 // exposed to the game, each bound to one group's volume in decibels. Loaded from JSON:
@@ -28,8 +26,8 @@ struct MixerLoadResult {
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
  public:
   // text: the JSON document; name: for errors (usually the data path, "mixer.json").
-  static MixerLoadResult Parse(std::string_view text, const std::string& name);
-  static MixerLoadResult Load(const std::filesystem::path& file, const std::string& name);
+  static MixerResult Parse(std::string_view text, const std::string& name);
+  static MixerResult Load(const std::filesystem::path& file, const std::string& name);
 
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;

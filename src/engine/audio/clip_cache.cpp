@@ -8,7 +8,7 @@
 
 namespace engine {
 
-ClipLoadResult LoadAudioClip(const std::filesystem::path& file, const std::string& name) {
+ClipResult LoadAudioClip(const std::filesystem::path& file, const std::string& name) {
   static std::mutex mutex;
   static std::map<std::string, std::weak_ptr<AudioClip>> loaded;
 
@@ -18,10 +18,10 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& file, const std::strin
   std::lock_guard lock(mutex);
   auto it = loaded.find(key.string());
   if (it != loaded.end()) {
-    if (auto clip = it->second.lock()) return {std::move(clip), {}};
+    if (auto clip = it->second.lock()) return clip;
   }
-  ClipLoadResult result = LoadWavFile(file, name);
-  if (result) loaded[key.string()] = result.clip;
+  ClipResult result = LoadWavFile(file, name);
+  if (result) loaded[key.string()] = *result;
   // Drop entries whose clips are gone so the map stays as small as what is in use.
   std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
   return result;

@@ -12,6 +12,6 @@ namespace engine {
 // file: the WAV file; name: the clip's name (the data-relative path, "sounds/jump.wav").
 // Failures are not cached, so a file fixed on disk loads on the next try. Thread-safe, so a
 // scene loading in the background may load clips too.
-ClipLoadResult LoadAudioClip(const std::filesystem::path& file, const std::string& name);
+ClipResult LoadAudioClip(const std::filesystem::path& file, const std::string& name);
 
 }  // namespace engine

@@ -171,13 +171,12 @@ class OpenAlBackend final : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> OpenOpenAlBackend(const std::string& deviceName, int channels,
-                                                std::string* error) {
+Result<std::unique_ptr<AudioBackend>> OpenOpenAlBackend(const std::string& deviceName,
+                                                        int channels) {
   ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!device) {
-    *error = deviceName.empty() ? "no default sound device"
-                                : "sound device '" + deviceName + "' did not open";
-    return nullptr;
+    return MakeError(deviceName.empty() ? "no default sound device"
+                                        : "sound device '" + deviceName + "' did not open");
   }
   // Ask for as many mono sources as channels, so the device does not stop short of them.
   ALCint attributes[] = {ALC_MONO_SOURCES, channels, ALC_STEREO_SOURCES, channels, 0};
@@ -185,16 +184,12 @@ std::unique_ptr<AudioBackend> OpenOpenAlBackend(const std::string& deviceName, i
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    *error = "no OpenAL context on the sound device";
-    return nullptr;
+    return MakeError("no OpenAL context on the sound device");
   }
   alDistanceModel(AL_NONE);
   auto backend = std::make_unique<OpenAlBackend>(device, context);
-  if (!backend->CreateChannels(channels)) {
-    *error = "the sound device gave no sources";
-    return nullptr;
-  }
-  return backend;
+  if (!backend->CreateChannels(channels)) return MakeError("the sound device gave no sources");
+  return std::unique_ptr<AudioBackend>(std::move(backend));
 }
 
 }  // namespace engine

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
 // Opens OpenAL Soft on deviceName (empty: the default device) with up to `channels` sources.
-// Returns none and sets *error when no device or context opens. Set ALSOFT_DRIVERS=null
+// The error says why when no device, context or sources open. Set ALSOFT_DRIVERS=null
 // before the first call for OpenAL Soft's null output (benchmarks on machines without sound).
-std::unique_ptr<AudioBackend> OpenOpenAlBackend(const std::string& deviceName, int channels,
-                                                std::string* error);
+Result<std::unique_ptr<AudioBackend>> OpenOpenAlBackend(const std::string& deviceName,
+                                                        int channels);
 
 }  // namespace engine

@@ -34,8 +34,8 @@ struct Format {
   std::uint16_t blockAlign = 0;
 };
 
-ClipLoadResult Fail(const std::string& name, const std::string& what) {
-  return {nullptr, "audio clip '" + name + "': " + what};
+Error Fail(const std::string& name, const std::string& what) {
+  return MakeError(what, "audio clip '" + name + "'");
 }
 
 // Parses a "fmt " chunk body; returns an error text or nothing.
@@ -68,7 +68,7 @@ std::optional<std::string> ParseFormat(const std::uint8_t* p, std::uint32_t size
 
 }  // namespace
 
-ClipLoadResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string& name) {
+ClipResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string& name) {
   const std::size_t n = bytes.size();
   const std::uint8_t* b = bytes.data();
   if (n < 12 || !Tag(b, "RIFF") || !Tag(b + 8, "WAVE")) return Fail(name, "not a RIFF/WAVE file");
@@ -113,12 +113,11 @@ ClipLoadResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string&
     for (std::size_t i = 0; i < samples.size(); ++i)
       samples[i] = static_cast<std::int16_t>((static_cast<int>(data[i]) - 128) * 256);
   }
-  return {std::make_shared<AudioClip>(name, format->channels, static_cast<int>(format->rate),
-                                      std::move(samples)),
-          {}};
+  return std::make_shared<AudioClip>(name, format->channels, static_cast<int>(format->rate),
+                                     std::move(samples));
 }
 
-ClipLoadResult LoadWavFile(const std::filesystem::path& file, const std::string& name) {
+ClipResult LoadWavFile(const std::filesystem::path& file, const std::string& name) {
   std::error_code ec;
   std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) return Fail(name, "cannot read " + file.string() + " (" + ec.message() + ")");

@@ -87,7 +87,8 @@ TEST_F(AudioSourceTest, SourceOnAnInactiveObjectIsSilentAndNotPlaying) {
 }
 
 TEST_F(AudioSourceTest, HeardFromTheListenerThroughItsGroup) {
-  auto mixer = engine::AudioMixer::Load(HUSHTOWN_SOURCE_DIR "/data/mixer.json", "mixer.json").mixer;
+  auto mixer =
+      engine::AudioMixer::Load(HUSHTOWN_SOURCE_DIR "/data/mixer.json", "mixer.json").value();
   ASSERT_TRUE(mixer);
   Make("Main Camera")->AddComponent<AudioListener>()->transform().position({0, 0, 30});
   AudioSource* source = MakeSource("Shot", 5);

@@ -51,9 +51,9 @@ TEST(GeneratedSounds, EveryClipIsInTheBuildDataWithItsLengthAndLoudness) {
   const std::string dir = HUSHTOWN_BINARY_DIR "/data/sounds/";
   for (const Expected& e : kClips) {
     auto result = engine::LoadWavFile(dir + e.name, std::string("sounds/") + e.name);
-    ASSERT_TRUE(result) << result.error
+    ASSERT_TRUE(result) << result.error().Text()
                         << " (the build writes these; build the hushtown_sounds target)";
-    const engine::AudioClip& clip = *result.clip;
+    const engine::AudioClip& clip = **result;
     EXPECT_GE(clip.length(), e.minSeconds) << e.name;
     EXPECT_LE(clip.length(), e.maxSeconds) << e.name;
     int peak = 0;
@@ -72,10 +72,10 @@ TEST(GeneratedSounds, LoopsJoinWithoutAClick) {
         "vehicle_engine_loop.wav", "music_indoors.wav", "music_outdoors.wav", "music_pursuit.wav",
         "ambient_indoor_loop.wav", "ambient_outdoor_loop.wav"}) {
     auto result = engine::LoadWavFile(dir + name, name);
-    ASSERT_TRUE(result) << result.error;
-    auto data = result.clip->data();
-    const int ch = result.clip->channels();
-    const std::size_t frames = static_cast<std::size_t>(result.clip->samples());
+    ASSERT_TRUE(result) << result.error().Text();
+    auto data = (*result)->data();
+    const int ch = (*result)->channels();
+    const std::size_t frames = static_cast<std::size_t>((*result)->samples());
     for (int c = 0; c < ch; ++c) {
       int largestStep = 0;
       for (std::size_t i = 1; i < frames; ++i)

@@ -12,8 +12,8 @@ namespace {
 
 std::shared_ptr<AudioMixer> GameMixer() {
   auto result = AudioMixer::Load(HUSHTOWN_SOURCE_DIR "/data/mixer.json", "mixer.json");
-  EXPECT_TRUE(result) << result.error;
-  return result.mixer;
+  EXPECT_TRUE(result) << result.error().Text();
+  return *result;
 }
 
 std::vector<std::string> Names(const std::vector<std::shared_ptr<AudioMixerGroup>>& groups) {
@@ -125,7 +125,8 @@ TEST(AudioMixer, BrokenDocumentsGiveOneError) {
   for (const Case& c : cases) {
     auto result = AudioMixer::Parse(c.text, "m.json");
     EXPECT_FALSE(result) << c.text;
-    EXPECT_NE(result.error.find("m.json"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find(c.expect), std::string::npos) << c.text << " -> " << result.error;
+    EXPECT_NE(result.error().Text().find("m.json"), std::string::npos) << result.error().Text();
+    EXPECT_NE(result.error().Text().find(c.expect), std::string::npos)
+        << c.text << " -> " << result.error().Text();
   }
 }

@@ -137,7 +137,8 @@ TEST(AudioPlayback, PositionedGainRollsOffLinearlyToMaxDistance) {
 }
 
 TEST(AudioPlayback, GroupAndListenerVolumesScaleRoutedSources) {
-  auto mixer = engine::AudioMixer::Load(HUSHTOWN_SOURCE_DIR "/data/mixer.json", "mixer.json").mixer;
+  auto mixer =
+      engine::AudioMixer::Load(HUSHTOWN_SOURCE_DIR "/data/mixer.json", "mixer.json").value();
   ASSERT_TRUE(mixer);
   auto scenery = mixer->FindMatchingGroups("Scenery").at(0).get();
   auto music = mixer->FindMatchingGroups("Music").at(0).get();

@@ -24,28 +24,28 @@ TEST(WavDecoder, ClipLengthFollowsFramesAndRate) {
   };
   for (const Case& c : cases) {
     auto result = DecodeWav(MakeWav(c.shape), "case");
-    ASSERT_TRUE(result) << result.error;
-    EXPECT_FLOAT_EQ(result.clip->length(), c.length) << c.shape.rate << " Hz " << c.shape.bits;
-    EXPECT_EQ(result.clip->samples(), static_cast<int>(c.shape.frames));
-    EXPECT_EQ(result.clip->channels(), c.shape.channels);
-    EXPECT_EQ(result.clip->frequency(), static_cast<int>(c.shape.rate));
-    EXPECT_EQ(result.clip->data().size(),
+    ASSERT_TRUE(result) << result.error().Text();
+    EXPECT_FLOAT_EQ((*result)->length(), c.length) << c.shape.rate << " Hz " << c.shape.bits;
+    EXPECT_EQ((*result)->samples(), static_cast<int>(c.shape.frames));
+    EXPECT_EQ((*result)->channels(), c.shape.channels);
+    EXPECT_EQ((*result)->frequency(), static_cast<int>(c.shape.rate));
+    EXPECT_EQ((*result)->data().size(),
               static_cast<std::size_t>(c.shape.frames * c.shape.channels));
   }
 }
 
 TEST(WavDecoder, EightBitIsUnsignedAroundSilenceAndSixteenBitIsSigned) {
   auto eight = DecodeWav(MakeWav({1, 1, 8000, 8, 256}), "eight");
-  ASSERT_TRUE(eight) << eight.error;
-  EXPECT_EQ(eight.clip->data()[0], -32768);
-  EXPECT_EQ(eight.clip->data()[128], 0);
-  EXPECT_EQ(eight.clip->data()[255], 127 * 256);
+  ASSERT_TRUE(eight) << eight.error().Text();
+  EXPECT_EQ((*eight)->data()[0], -32768);
+  EXPECT_EQ((*eight)->data()[128], 0);
+  EXPECT_EQ((*eight)->data()[255], 127 * 256);
 
   auto sixteen = DecodeWav(MakeWav({1, 2, 8000, 16, 1000}), "sixteen");
-  ASSERT_TRUE(sixteen) << sixteen.error;
-  EXPECT_EQ(sixteen.clip->data()[1], 37);
+  ASSERT_TRUE(sixteen) << sixteen.error().Text();
+  EXPECT_EQ((*sixteen)->data()[1], 37);
   // 37 * 1000 = 0x9088: a sample above 0x7FFF reads as negative.
-  EXPECT_EQ(sixteen.clip->data()[1000], static_cast<std::int16_t>(0x9088));
+  EXPECT_EQ((*sixteen)->data()[1000], static_cast<std::int16_t>(0x9088));
 }
 
 TEST(WavDecoder, SkipsUnknownAndOddSizedChunksAndAcceptsExtensiblePcm) {
@@ -55,8 +55,8 @@ TEST(WavDecoder, SkipsUnknownAndOddSizedChunksAndAcceptsExtensiblePcm) {
   PutChunk(chunks, "fmt ", FmtBody(shape));
   PutChunk(chunks, "data", DataBody(shape));
   auto withJunk = DecodeWav(Riff(chunks), "junk");
-  ASSERT_TRUE(withJunk) << withJunk.error;
-  EXPECT_EQ(withJunk.clip->samples(), 100);
+  ASSERT_TRUE(withJunk) << withJunk.error().Text();
+  EXPECT_EQ((*withJunk)->samples(), 100);
 
   shape.format = 0xFFFE;
   std::vector<std::uint8_t> fmt = FmtBody(shape);
@@ -69,8 +69,8 @@ TEST(WavDecoder, SkipsUnknownAndOddSizedChunksAndAcceptsExtensiblePcm) {
   PutChunk(chunks, "fmt ", fmt);
   PutChunk(chunks, "data", DataBody(shape));
   auto extensible = DecodeWav(Riff(chunks), "ext");
-  ASSERT_TRUE(extensible) << extensible.error;
-  EXPECT_EQ(extensible.clip->samples(), 100);
+  ASSERT_TRUE(extensible) << extensible.error().Text();
+  EXPECT_EQ((*extensible)->samples(), 100);
 }
 
 TEST(WavDecoder, BrokenFilesGiveOneClearError) {
@@ -161,9 +161,10 @@ TEST(WavDecoder, BrokenFilesGiveOneClearError) {
   for (const Case& c : cases) {
     auto result = DecodeWav(c.bytes, "sounds/broken.wav");
     EXPECT_FALSE(result) << c.what;
-    EXPECT_NE(result.error.find("sounds/broken.wav"), std::string::npos)
-        << c.what << ": " << result.error;
-    EXPECT_NE(result.error.find(c.expect), std::string::npos) << c.what << ": " << result.error;
+    EXPECT_NE(result.error().Text().find("sounds/broken.wav"), std::string::npos)
+        << c.what << ": " << result.error().Text();
+    EXPECT_NE(result.error().Text().find(c.expect), std::string::npos)
+        << c.what << ": " << result.error().Text();
   }
 }
 
@@ -177,12 +178,13 @@ TEST(WavDecoder, FileLoadsOnceAndIsShared) {
   }
   auto a = engine::LoadAudioClip(dir / "beep.wav", "sounds/beep.wav");
   auto b = engine::LoadAudioClip(dir / "." / "beep.wav", "sounds/beep.wav");
-  ASSERT_TRUE(a) << a.error;
-  ASSERT_TRUE(b) << b.error;
-  EXPECT_EQ(a.clip.get(), b.clip.get());
-  EXPECT_FLOAT_EQ(a.clip->length(), 0.5f);
+  ASSERT_TRUE(a) << a.error().Text();
+  ASSERT_TRUE(b) << b.error().Text();
+  EXPECT_EQ(a->get(), b->get());
+  EXPECT_FLOAT_EQ((*a)->length(), 0.5f);
 
   auto missing = engine::LoadAudioClip(dir / "none.wav", "sounds/none.wav");
   EXPECT_FALSE(missing);
-  EXPECT_NE(missing.error.find("sounds/none.wav"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error().Text().find("sounds/none.wav"), std::string::npos)
+      << missing.error().Text();
 }
