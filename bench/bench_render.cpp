@@ -87,21 +87,25 @@ void BuildInterface() {
 // One whole frame at 1280 x 720 on Mesa's software renderer: culling and
 // batching, 2,000 shapes, 60 interface elements, waiting for the GPU to finish.
 static void BM_Render_Frame2000ShapesAnd60UiElements(benchmark::State& state) {
-  std::string error;
-  if (!VirtualDisplay::Ensure(error)) {
-    state.SkipWithError(error.c_str());
+  if (auto display = VirtualDisplay::Ensure(); !display) {
+    state.SkipWithError(display.error().Text().c_str());
     return;
   }
   WindowSettings ws;
   ws.hidden = true;
   ws.width = kWidth;
   ws.height = kHeight;
-  std::unique_ptr<Window> window = Window::Open(ws, error);
-  std::unique_ptr<GlDevice> device = window ? GlDevice::Create(error) : nullptr;
-  if (!device) {
-    state.SkipWithError(error.c_str());
+  auto window = Window::Open(ws);
+  if (!window) {
+    state.SkipWithError(window.error().Text().c_str());
     return;
   }
+  auto created = GlDevice::Create();
+  if (!created) {
+    state.SkipWithError(created.error().Text().c_str());
+    return;
+  }
+  std::unique_ptr<GlDevice> device = std::move(*created);
   device->DrawOffscreen(kWidth, kHeight);
   WorldOptions o;
   o.clock = std::make_unique<FixedStepClock>(1.0 / 60.0);

@@ -47,8 +47,8 @@ int TakeScreenshot(const WindowOptions& o, engine::World& world, engine::GlDevic
     if (engine::Time::timeAsDouble() >= o.at - 1e-9 && render.drawing) {
       int w = 0, h = 0;
       std::vector<std::uint8_t> pixels = device.ReadScreen(w, h);
-      std::string error;
-      if (!engine::WritePng(o.screenshot, w, h, pixels, error)) return Fail(4, error);
+      if (auto written = engine::WritePng(o.screenshot, w, h, pixels); !written)
+        return Fail(4, written.error().Text());
       engine::Debug::Log("Screenshot at " + std::to_string(engine::Time::time()) +
                          " s written to " + o.screenshot);
       return 0;
@@ -72,8 +72,8 @@ int RunWindowed(const WindowOptions& o) {
   bool shooting = !o.screenshot.empty();
   // A screenshot needs no screen: without one, draw on a private Xvfb.
   if (shooting && !DisplayAvailable()) {
-    std::string error;
-    if (!engine::VirtualDisplay::Ensure(error)) return Fail(3, "no display and " + error);
+    if (auto display = engine::VirtualDisplay::Ensure(); !display)
+      return Fail(3, "no display and " + display.error().Text());
   }
 
   engine::WindowSettings ws;
@@ -81,11 +81,12 @@ int RunWindowed(const WindowOptions& o) {
   ws.height = o.height;
   ws.hidden = shooting;
   ws.fullscreen = o.fullscreen && !shooting;
-  std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Open(ws, error);
-  if (!window) return Fail(3, error);
-  std::unique_ptr<engine::GlDevice> device = engine::GlDevice::Create(error);
-  if (!device) return Fail(3, error);
+  auto opened = engine::Window::Open(ws);
+  if (!opened) return Fail(3, opened.error().Text());
+  std::unique_ptr<engine::Window> window = std::move(*opened);
+  auto created = engine::GlDevice::Create();
+  if (!created) return Fail(3, created.error().Text());
+  std::unique_ptr<engine::GlDevice> device = std::move(*created);
 
   // A played game is heard; a screenshot stays silent like the headless runner.
   if (!shooting) engine::AudioService::backendOptions({engine::AudioBackendKind::Device, "", 64});

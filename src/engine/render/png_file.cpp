@@ -11,28 +11,25 @@
 
 namespace engine {
 
-bool WritePng(const std::filesystem::path& file, int width, int height,
-              const std::vector<std::uint8_t>& rgba, std::string& error) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
-    error = "no picture to write";
-    return false;
-  }
+Result<void> WritePng(const std::filesystem::path& file, int width, int height,
+                      const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
+    return MakeError("no picture to write", file.string());
   std::filesystem::path partial = file;
   partial += ".partial";
   if (!stbi_write_png(partial.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = "cannot write " + file.string();
     std::error_code ec;
     std::filesystem::remove(partial, ec);
-    return false;
+    return MakeError("cannot write " + file.string());
   }
   std::error_code ec;
   std::filesystem::rename(partial, file, ec);
   if (ec) {
-    error = "cannot write " + file.string() + ": " + ec.message();
+    std::string why = ec.message();
     std::filesystem::remove(partial, ec);
-    return false;
+    return MakeError("cannot write " + file.string() + ": " + why);
   }
-  return true;
+  return {};
 }
 
 }  // namespace engine

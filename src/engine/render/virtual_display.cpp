@@ -40,18 +40,16 @@ bool VirtualDisplay::Available() {
   return !XvfbPath().empty();
 }
 
-bool VirtualDisplay::Ensure(std::string& error) {
+Result<void> VirtualDisplay::Ensure() {
   Server& s = TheServer();
-  if (!s.display.empty()) return true;
+  if (!s.display.empty()) return {};
   std::string xvfb = XvfbPath();
   if (xvfb.empty()) {
-    error = "no Xvfb program";
-    return false;
+    return MakeError("no Xvfb program");
   }
   int fds[2];
   if (pipe(fds) != 0) {
-    error = "pipe failed";
-    return false;
+    return MakeError("pipe failed");
   }
   pid_t pid = fork();
   if (pid == 0) {
@@ -67,8 +65,7 @@ bool VirtualDisplay::Ensure(std::string& error) {
   close(fds[1]);
   if (pid < 0) {
     close(fds[0]);
-    error = "fork failed";
-    return false;
+    return MakeError("fork failed");
   }
   std::string number;
   char c;
@@ -77,8 +74,7 @@ bool VirtualDisplay::Ensure(std::string& error) {
   if (number.empty()) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
-    error = "Xvfb did not start";
-    return false;
+    return MakeError("Xvfb did not start");
   }
   s.pid = pid;
   s.display = ":" + number;
@@ -86,7 +82,7 @@ bool VirtualDisplay::Ensure(std::string& error) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   unsetenv("WAYLAND_DISPLAY");
-  return true;
+  return {};
 }
 
 }  // namespace engine

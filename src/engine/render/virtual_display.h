@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -11,9 +11,9 @@ namespace engine {
 struct VirtualDisplay {
   // Whether an Xvfb program is installed.
   static bool Available();
-  // Starts the server if it is not running yet. False, with `error`, when
+  // Starts the server if it is not running yet. The error says why when
   // there is no Xvfb or it does not start.
-  static bool Ensure(std::string& error);
+  static Result<void> Ensure();
 };
 
 }  // namespace engine

@@ -155,7 +155,7 @@ struct Window::Sdl {
   }
 };
 
-std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
   std::unique_ptr<Window> w(new Window());
   w->sdl_ = std::make_unique<Sdl>();
   Sdl& s = *w->sdl_;
@@ -164,9 +164,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   s.subsystems = SDL_INIT_VIDEO | (settings.hidden ? 0u : SDL_INIT_GAMECONTROLLER);
   if (SDL_InitSubSystem(s.subsystems) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
     s.subsystems = 0;
-    return nullptr;
+    return MakeError(std::string("cannot open a window: ") + SDL_GetError());
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -179,15 +178,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                               SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
-  if (!s.window) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!s.window) return MakeError(std::string("cannot open a window: ") + SDL_GetError());
   s.context = SDL_GL_CreateContext(s.window);
-  if (!s.context) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!s.context) return MakeError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(s.window, s.context);
   SDL_GL_SetSwapInterval(settings.vsync && !settings.hidden ? 1 : 0);
   w->fullscreen_ = settings.fullscreen;

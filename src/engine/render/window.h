@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 struct WindowSettings {
@@ -20,9 +22,9 @@ struct WindowSettings {
 // F11 switches fullscreen; F1 asks for the debug overlay.
 class Window {
  public:
-  // Opens the window and makes its context current; none (and `error`) when
+  // Opens the window and makes its context current; the error says why when
   // there is no display or no OpenGL 3.3.
-  static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+  static Result<std::unique_ptr<Window>> Open(const WindowSettings& settings);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -43,30 +43,29 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
   return s;
 }
 
-std::shared_ptr<Sprite> DecodeSprite(const void* bytes, size_t size, const std::string& name,
-                                     std::string& error) {
-  error.clear();
-  if (size == 0 || size > static_cast<size_t>(INT32_MAX)) {
-    error = "Sprite \"" + name + "\": not a PNG image (the file is empty or too large)";
-    return nullptr;
-  }
+namespace {
+
+Error Fail(const std::string& name, std::string what) {
+  return MakeError(std::move(what), "Sprite \"" + name + "\"");
+}
+
+}  // namespace
+
+SpriteResult DecodeSprite(const void* bytes, size_t size, const std::string& name) {
+  if (size == 0 || size > static_cast<size_t>(INT32_MAX))
+    return Fail(name, "not a PNG image (the file is empty or too large)");
   auto* data = static_cast<const stbi_uc*>(bytes);
   int len = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
-    error = "Sprite \"" + name + "\": not a PNG image (" + stbi_failure_reason() + ")";
-    return nullptr;
-  }
+  if (!stbi_info_from_memory(data, len, &w, &h, &channels))
+    return Fail(name, std::string("not a PNG image (") + stbi_failure_reason() + ")");
   if (w <= 0 || h <= 0 || w > kMaxSpriteSide || h > kMaxSpriteSide) {
-    error = "Sprite \"" + name + "\": picture of " + std::to_string(w) + "x" + std::to_string(h) +
-            " pixels is larger than " + std::to_string(kMaxSpriteSide) + " on a side";
-    return nullptr;
+    return Fail(name, "picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                          " pixels is larger than " + std::to_string(kMaxSpriteSide) +
+                          " on a side");
   }
   stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
-  if (!pixels) {
-    error = "Sprite \"" + name + "\": broken PNG image (" + stbi_failure_reason() + ")";
-    return nullptr;
-  }
+  if (!pixels) return Fail(name, std::string("broken PNG image (") + stbi_failure_reason() + ")");
   auto tex = std::make_shared<Texture>();
   tex->name = name;
   tex->width = w;
@@ -78,28 +77,19 @@ std::shared_ptr<Sprite> DecodeSprite(const void* bytes, size_t size, const std::
                         {0.5f, 0.5f}, name);
 }
 
-std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, std::string& error) {
+SpriteResult LoadSpriteFile(const std::filesystem::path& file) {
   std::string name = file.stem().string();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = "Sprite \"" + file.string() + "\": file not found";
-    return nullptr;
-  }
+  if (!std::filesystem::is_regular_file(file, ec)) return Fail(file.string(), "file not found");
   auto bytes = std::filesystem::file_size(file, ec);
-  if (ec || bytes > 256u * 1024u * 1024u) {
-    error = "Sprite \"" + file.string() + "\": file cannot be read";
-    return nullptr;
-  }
+  if (ec || bytes > 256u * 1024u * 1024u) return Fail(file.string(), "file cannot be read");
   std::ifstream in(file, std::ios::binary);
   std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    error = "Sprite \"" + file.string() + "\": file cannot be read";
-    return nullptr;
-  }
-  auto sprite = DecodeSprite(data.data(), data.size(), file.string(), error);
+  if (!in.good() && !in.eof()) return Fail(file.string(), "file cannot be read");
+  SpriteResult sprite = DecodeSprite(data.data(), data.size(), file.string());
   if (sprite) {
-    sprite->name = name;
-    sprite->texture->name = name;
+    (*sprite)->name = name;
+    (*sprite)->texture->name = name;
   }
   return sprite;
 }

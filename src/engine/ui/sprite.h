@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
 #include "engine/data/assets.h"
 #include "engine/math/vector2.h"
 #include "engine/ui/rect.h"
@@ -34,27 +35,34 @@ struct Sprite {
 // refused rather than allocated: no interface picture needs more.
 inline constexpr int kMaxSpriteSide = 8192;
 
+// A decoded sprite, or what is wrong with it, placed at "Sprite \"<file>\"".
+using SpriteResult = Result<std::shared_ptr<Sprite>>;
+
 // Loads a PNG file as a sprite covering the whole picture, named after the
-// file's stem. On failure returns none and sets `error` to one line naming the
-// file and what is wrong with it (missing, unreadable, not an image, too big).
-std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, std::string& error);
+// file's stem. The error names the file and what is wrong with it (missing,
+// unreadable, not an image, too big).
+SpriteResult LoadSpriteFile(const std::filesystem::path& file);
 
 // The same from bytes already in memory; `name` is used in the error.
-std::shared_ptr<Sprite> DecodeSprite(const void* bytes, size_t size, const std::string& name,
-                                     std::string& error);
+SpriteResult DecodeSprite(const void* bytes, size_t size, const std::string& name);
 
 // Scene fields of sprites and textures take a PNG's path under the data
 // folder ("sprites/joystick_knob.png").
 template <>
 struct AssetLoader<Sprite> {
   static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, std::string& error) {
-    return LoadSpriteFile(file, error);
+    SpriteResult sprite = LoadSpriteFile(file);
+    if (!sprite) {
+      error = sprite.error().Text();
+      return nullptr;
+    }
+    return std::move(*sprite);
   }
 };
 template <>
 struct AssetLoader<Texture> {
   static std::shared_ptr<Texture> Load(const std::filesystem::path& file, std::string& error) {
-    auto sprite = LoadSpriteFile(file, error);
+    auto sprite = AssetLoader<Sprite>::Load(file, error);
     return sprite ? sprite->texture : nullptr;
   }
 };

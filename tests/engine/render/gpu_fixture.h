@@ -34,16 +34,18 @@ class GpuTest : public testing_support::WorldTest {
 
   void SetUp() override {
     if (!engine::VirtualDisplay::Available()) GTEST_SKIP() << "no Xvfb on this machine";
-    std::string error;
-    ASSERT_TRUE(engine::VirtualDisplay::Ensure(error)) << error;
+    auto display = engine::VirtualDisplay::Ensure();
+    ASSERT_TRUE(display) << display.error().Text();
     engine::WindowSettings ws;
     ws.hidden = true;
     ws.width = kWidth;
     ws.height = kHeight;
-    window = engine::Window::Open(ws, error);
-    ASSERT_TRUE(window) << error;
-    device = engine::GlDevice::Create(error);
-    ASSERT_TRUE(device) << error;
+    auto opened = engine::Window::Open(ws);
+    ASSERT_TRUE(opened) << opened.error().Text();
+    window = std::move(*opened);
+    auto created = engine::GlDevice::Create();
+    ASSERT_TRUE(created) << created.error().Text();
+    device = std::move(*created);
     KeepGraphicsLibrariesLoaded();
     device->DrawOffscreen(kWidth, kHeight);
     oldWidth = engine::Screen::width();

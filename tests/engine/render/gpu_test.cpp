@@ -183,13 +183,13 @@ TEST_F(GpuTest, StreetSceneScreenshotIsNotBlank) {
 
   // And the file a screenshot run writes reads back as the same picture.
   std::filesystem::path file = dataDir / "street.png";
-  std::string error;
-  ASSERT_TRUE(WritePng(file, p.width, p.height, p.rgba, error)) << error;
-  std::shared_ptr<Sprite> back = LoadSpriteFile(file, error);
-  ASSERT_TRUE(back) << error;
-  EXPECT_EQ(back->texture->width, kWidth);
-  EXPECT_EQ(back->texture->height, kHeight);
-  EXPECT_EQ(back->texture->pixels, p.rgba);
+  auto written = WritePng(file, p.width, p.height, p.rgba);
+  ASSERT_TRUE(written) << written.error().Text();
+  auto back = LoadSpriteFile(file);
+  ASSERT_TRUE(back) << back.error().Text();
+  EXPECT_EQ((*back)->texture->width, kWidth);
+  EXPECT_EQ((*back)->texture->height, kHeight);
+  EXPECT_EQ((*back)->texture->pixels, p.rgba);
 }
 
 }  // namespace

@@ -1,18 +1,7 @@
-#include <fstream>
-
-#include "engine/data/assets.h"
 #include "engine/data/scene_manager.h"
+#include "engine/render/png_file.h"
+#include "support/data_folder.h"
 #include "support/ui_world.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -20,25 +9,18 @@ namespace {
 using testing_support::UiTest;
 
 struct SpriteAssets : UiTest {
-  std::filesystem::path dir = testing_support::FreshTempDir("ui-sprites");
+  testing_support::DataFolder data{"ui-sprites"};
   SpriteAssets() {
-    Application::dataPath(dir);
-    Assets::Clear();
-    std::filesystem::create_directories(dir / "scenes");
-    std::filesystem::create_directories(dir / "sprites");
-    std::ofstream(dir / "build.json") << R"({"scenes": ["Hud"]})";
-    unsigned char px[4 * 6 * 4] = {};
-    stbi_write_png((dir / "sprites/knob.png").string().c_str(), 6, 4, 4, px, 6 * 4);
-    std::ofstream(dir / "sprites/broken.png") << "not a picture";
-  }
-  ~SpriteAssets() override {
-    Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    Assets::Clear();
+    data.Write("build.json", R"({"scenes": ["Hud"]})");
+    std::filesystem::create_directories(data / "sprites");
+    EXPECT_TRUE(WritePng(data / "sprites/knob.png", 6, 4, std::vector<std::uint8_t>(6 * 4 * 4)));
+    data.Write("sprites/broken.png", "not a picture");
   }
   bool Load(const std::string& sprite) {
-    std::ofstream(dir / "scenes/Hud.json") << R"({"objects": [{"name": "HUD", "components":
+    data.Write("scenes/Hud.json", R"({"objects": [{"name": "HUD", "components":
       [{"type": "Canvas"}], "children": [{"name": "Knob", "components": [
-        {"type": "Image", "sprite": ")" + sprite + R"(", "preserveAspect": true}]}]}]})";
+        {"type": "Image", "sprite": ")" +
+                                      sprite + R"(", "preserveAspect": true}]}]}]})");
     return SceneManager::LoadScene("Hud");
   }
 };

@@ -1,19 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "engine/render/png_file.h"
 #include "engine/ui/sprite.h"
 #include "support/test_paths.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -22,7 +11,7 @@ struct SpriteFiles : testing::Test {
   std::filesystem::path dir = testing_support::FreshTempDir("sprites");
 
   std::filesystem::path WritePng(const std::string& name, int w, int h) {
-    std::vector<unsigned char> px(static_cast<size_t>(w * h * 4));
+    std::vector<std::uint8_t> px(static_cast<size_t>(w * h * 4));
     for (int i = 0; i < w * h; ++i) {  // red rising along the row, the top row green
       px[i * 4 + 0] = static_cast<unsigned char>(i % w * 10);
       px[i * 4 + 1] = i < w ? 255 : 0;
@@ -30,21 +19,21 @@ struct SpriteFiles : testing::Test {
       px[i * 4 + 3] = 200;
     }
     auto path = dir / name;
-    EXPECT_NE(stbi_write_png(path.string().c_str(), w, h, 4, px.data(), w * 4), 0);
+    auto written = engine::WritePng(path, w, h, px);
+    EXPECT_TRUE(written) << written.error().Text();
     return path;
   }
   std::filesystem::path WriteBytes(const std::string& name, const std::string& bytes) {
     auto path = dir / name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    testing_support::WriteFile(path, bytes);
     return path;
   }
 };
 
 TEST_F(SpriteFiles, APngBecomesASpriteOverTheWholePicture) {
-  std::string error;
-  auto s = LoadSpriteFile(WritePng("joystick_knob.png", 5, 3), error);
-  ASSERT_TRUE(s) << error;
-  EXPECT_EQ(error, "");
+  auto loaded = LoadSpriteFile(WritePng("joystick_knob.png", 5, 3));
+  ASSERT_TRUE(loaded) << loaded.error().Text();
+  const std::shared_ptr<Sprite>& s = *loaded;
   EXPECT_EQ(s->name, "joystick_knob");
   EXPECT_EQ(s->size(), (Vector2{5, 3}));
   EXPECT_EQ(s->uvRect(), (Rect{0, 0, 1, 1}));
@@ -57,11 +46,7 @@ TEST_F(SpriteFiles, APngBecomesASpriteOverTheWholePicture) {
 }
 
 TEST_F(SpriteFiles, MissingOrBrokenImagesAreOneClearError) {
-  std::string png;
-  {
-    std::ifstream in(WritePng("good.png", 8, 8), std::ios::binary);
-    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string png = testing_support::ReadFile(WritePng("good.png", 8, 8));
   struct Case {
     std::filesystem::path file;
     std::string expected;
@@ -74,8 +59,9 @@ TEST_F(SpriteFiles, MissingOrBrokenImagesAreOneClearError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
-    std::string error;
-    EXPECT_FALSE(LoadSpriteFile(c.file, error));
+    auto loaded = LoadSpriteFile(c.file);
+    ASSERT_FALSE(loaded);
+    std::string error = loaded.error().Text();
     EXPECT_NE(error.find("Sprite \"" + c.file.string() + "\": " + c.expected), std::string::npos)
         << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
@@ -87,9 +73,10 @@ TEST_F(SpriteFiles, AnOversizedPictureIsRefusedBeforeDecoding) {
   const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
                                   13,   'I', 'H', 'D', 'R',  0,    1,    0x86, 0xa0, 0, 0,
                                   0,    10,  8,   6,   0,    0,    0,    0,    0,    0, 0};
-  std::string error;
-  EXPECT_FALSE(DecodeSprite(header, sizeof header, "huge", error));
-  EXPECT_NE(error.find("larger than 8192"), std::string::npos) << error;
+  auto decoded = DecodeSprite(header, sizeof header, "huge");
+  ASSERT_FALSE(decoded);
+  EXPECT_NE(decoded.error().Text().find("larger than 8192"), std::string::npos)
+      << decoded.error().Text();
 }
 
 TEST(Sprite, ASpriteOfPartOfATextureMapsToItsFractions) {
@@ -108,11 +95,10 @@ TEST(Sprite, EveryShippedSpriteLoads) {
   for (const auto& entry :
        std::filesystem::directory_iterator(HUSHTOWN_SOURCE_DIR "/data/sprites")) {
     if (entry.path().extension() != ".png") continue;
-    std::string error;
-    auto s = LoadSpriteFile(entry.path(), error);
-    EXPECT_TRUE(s) << error;
+    auto s = LoadSpriteFile(entry.path());
+    EXPECT_TRUE(s) << s.error().Text();
     if (s) {
-      EXPECT_GT(s->size().x, 0);
+      EXPECT_GT((*s)->size().x, 0);
     }
     ++count;
   }

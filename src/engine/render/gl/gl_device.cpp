@@ -600,9 +600,10 @@ GlDevice::~GlDevice() {
   impl_->Release();
 }
 
-std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
+Result<std::unique_ptr<GlDevice>> GlDevice::Create() {
   std::unique_ptr<GlDevice> d(new GlDevice());
-  if (!d->impl_->Init(error)) return nullptr;
+  std::string error;
+  if (!d->impl_->Init(error)) return MakeError(error, "OpenGL device");
   return d;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -15,9 +16,9 @@ namespace engine {
 // benchmarks), which reads back the same either way.
 class GlDevice : public RenderDevice {
  public:
-  // Needs a current OpenGL 3.3 core context; none (and `error`) when its
-  // shaders do not build.
-  static std::unique_ptr<GlDevice> Create(std::string& error);
+  // Needs a current OpenGL 3.3 core context; the error says why when its
+  // shaders or buffers do not build.
+  static Result<std::unique_ptr<GlDevice>> Create();
   ~GlDevice() override;
 
   // The screen is the window's framebuffer, `width` x `height` pixels.
