@@ -23,7 +23,7 @@ void AudioListener::volume(float value) {
 }
 
 AudioListener::~AudioListener() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 void AudioListener::OnEnable() {
@@ -31,7 +31,7 @@ void AudioListener::OnEnable() {
 }
 
 void AudioListener::OnDisable() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 }  // namespace engine

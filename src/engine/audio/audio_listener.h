@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ class AudioListener : public Component {
 
  private:
   friend class AudioService;
-  AudioService* service_ = nullptr;  // set while listed with the service
+  ServiceRecord<AudioService> record_;  // written by the service only
 };
 
 }  // namespace engine

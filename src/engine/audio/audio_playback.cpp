@@ -32,9 +32,10 @@ AudioPlayback::~AudioPlayback() {
 }
 
 AudioPlayback::Voice& AudioPlayback::At(VoiceId voice) {
-  if (voice >= voices_.size() || !voices_[voice].alive)
+  if (voice.index >= voices_.size() || !voices_[voice.index].alive ||
+      voices_[voice.index].generation != voice.generation)
     throw std::out_of_range("AudioPlayback: no such voice");
-  return voices_[voice];
+  return voices_[voice.index];
 }
 
 const AudioPlayback::Voice& AudioPlayback::At(VoiceId voice) const {
@@ -42,24 +43,29 @@ const AudioPlayback::Voice& AudioPlayback::At(VoiceId voice) const {
 }
 
 AudioPlayback::VoiceId AudioPlayback::CreateVoice() {
-  VoiceId id;
+  std::uint32_t slot;
   if (!freeVoices_.empty()) {
-    id = freeVoices_.back();
+    slot = freeVoices_.back();
     freeVoices_.pop_back();
   } else {
-    id = static_cast<VoiceId>(voices_.size());
+    slot = static_cast<std::uint32_t>(voices_.size());
     voices_.emplace_back();
   }
-  voices_[id] = Voice{};
-  voices_[id].alive = true;
+  std::uint32_t generation = voices_[slot].generation + 1;
+  if (generation == 0) generation = 1;  // zero is no voice
+  voices_[slot] = Voice{};
+  voices_[slot].alive = true;
+  voices_[slot].generation = generation;
   ++liveVoices_;
-  return id;
+  return {slot, generation};
 }
 
 void AudioPlayback::DestroyVoice(VoiceId voice) {
   Stop(voice);
-  voices_[voice] = Voice{};
-  freeVoices_.push_back(voice);
+  std::uint32_t generation = voices_[voice.index].generation;
+  voices_[voice.index] = Voice{};
+  voices_[voice.index].generation = generation;
+  freeVoices_.push_back(voice.index);
   --liveVoices_;
 }
 
@@ -149,10 +155,10 @@ void AudioPlayback::PushParams(Voice& v, Sound& sound, bool loop, bool force) {
   c.loop = loop;
 }
 
-void AudioPlayback::StartOnChannel(Voice& v, VoiceId id, Sound& sound, bool loop) {
+void AudioPlayback::StartOnChannel(Voice& v, std::uint32_t slot, Sound& sound, bool loop) {
   Channel& c = channels_[static_cast<std::size_t>(sound.channel)];
   c.used = true;
-  c.voice = id;
+  c.voice = slot;
   c.sound = sound.id;
   // Gain and position first, so the first samples already sound where and how loud they should.
   PushParams(v, sound, loop, true);
@@ -178,7 +184,7 @@ void AudioPlayback::Play(VoiceId voice) {
     s.paused = false;
   }
   if (channel >= 0)
-    StartOnChannel(v, voice, v.main, v.settings.loop);
+    StartOnChannel(v, voice.index, v.main, v.settings.loop);
   else
     mayHaveVirtual_ = true;
 }
@@ -190,7 +196,7 @@ void AudioPlayback::PlayOneShot(VoiceId voice, std::shared_ptr<AudioClip> clip, 
   // Acquiring may have taken a channel from this same voice; find sounds afresh afterwards.
   v.oneShots.push_back(Sound{nextSoundId_++, std::move(clip), 0, volumeScale, false, channel});
   if (channel >= 0)
-    StartOnChannel(v, voice, v.oneShots.back(), false);
+    StartOnChannel(v, voice.index, v.oneShots.back(), false);
   else
     mayHaveVirtual_ = true;
 }
@@ -241,7 +247,7 @@ void AudioPlayback::SetTime(VoiceId voice, float seconds) {
   if (!v.hasMain || std::isnan(seconds)) return;
   float length = v.main.clip->length();
   v.main.time = std::clamp(seconds, 0.0f, std::nextafter(length, 0.0f));
-  if (v.main.channel >= 0) StartOnChannel(v, voice, v.main, v.settings.loop);
+  if (v.main.channel >= 0) StartOnChannel(v, voice.index, v.main, v.settings.loop);
 }
 
 void AudioPlayback::SetListener(Vector3 position, Vector3 forward, Vector3 up) {
@@ -302,12 +308,12 @@ void AudioPlayback::Sync() {
     // the point their clocks reached.
     mayHaveVirtual_ = false;
     struct Waiting {
-      VoiceId voice;
+      std::uint32_t voice;
       std::uint32_t sound;
       int priority;
     };
     std::vector<Waiting> waiting;
-    for (VoiceId id = 0; id < voices_.size(); ++id) {
+    for (std::uint32_t id = 0; id < voices_.size(); ++id) {
       Voice& v = voices_[id];
       if (!v.alive) continue;
       if (v.hasMain && v.main.channel < 0) waiting.push_back({id, v.main.id, v.settings.priority});

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -36,7 +37,9 @@ float LinearRollOff(float distance, float minDistance, float maxDistance);
 // they are not heard until a channel frees up.
 class AudioPlayback {
  public:
-  using VoiceId = std::uint32_t;
+  // Names a voice; a voice slot freed and handed out again gets a new
+  // generation, so a source's stale id never reaches the next voice there.
+  using VoiceId = Handle<struct AudioVoiceTag>;
 
   explicit AudioPlayback(std::unique_ptr<AudioBackend> backend);
   ~AudioPlayback();
@@ -45,7 +48,7 @@ class AudioPlayback {
 
   AudioBackend& backend() const { return *backend_; }
 
-  // A new silent voice. Ids are reused after DestroyVoice.
+  // A new silent voice. Slots are reused after DestroyVoice, ids are not.
   VoiceId CreateVoice();
   // Stops everything the voice plays and frees it.
   void DestroyVoice(VoiceId voice);
@@ -100,6 +103,7 @@ class AudioPlayback {
   };
   struct Voice {
     bool alive = false;
+    std::uint32_t generation = 0;  // of the id handed out for this slot
     VoiceSettings settings;
     std::shared_ptr<AudioClip> clip;
     bool hasMain = false;
@@ -108,7 +112,7 @@ class AudioPlayback {
   };
   struct Channel {
     bool used = false;
-    VoiceId voice = 0;
+    std::uint32_t voice = 0;  // slot in voices_
     std::uint32_t sound = 0;
     float gain = -1;
     Vector3 position;
@@ -123,13 +127,13 @@ class AudioPlayback {
   // if all are busy; -1 if none can be had.
   int AcquireChannel(int priority);
   void Release(Sound& sound);
-  void StartOnChannel(Voice& v, VoiceId id, Sound& sound, bool loop);
+  void StartOnChannel(Voice& v, std::uint32_t slot, Sound& sound, bool loop);
   float GainOf(const Voice& v, const Sound& sound) const;
   void PushParams(Voice& v, Sound& sound, bool loop, bool force);
 
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Voice> voices_;
-  std::vector<VoiceId> freeVoices_;
+  std::vector<std::uint32_t> freeVoices_;
   std::vector<Channel> channels_;
   int liveVoices_ = 0;
   std::uint32_t nextSoundId_ = 1;

@@ -35,8 +35,8 @@ AudioService::AudioService(World& world) : world_(world) {
 
 AudioService::~AudioService() {
   // The world tears objects down first; anything left must not call back into us.
-  for (AudioSource* s : sources_) s->service_ = nullptr;
-  for (AudioListener* l : listeners_) l->service_ = nullptr;
+  for (AudioSource* s : sources_) s->record_.Clear();
+  for (AudioListener* l : listeners_) l->record_.Clear();
 }
 
 AudioBackend& AudioService::backend() {
@@ -44,35 +44,37 @@ AudioBackend& AudioService::backend() {
 }
 
 void AudioService::Add(AudioSource& source) {
-  if (source.service_) return;
-  source.service_ = this;
+  if (source.record_) return;
   source.voice_ = playback_->CreateVoice();
-  source.index_ = static_cast<int>(sources_.size());
   source.seenTransformChange_ = ~std::uint64_t{0};
+  source.record_.Bind(*this, static_cast<int>(sources_.size()));
   sources_.push_back(&source);
 }
 
 void AudioService::Remove(AudioSource& source) {
-  if (source.service_ != this) return;
+  if (source.record_.service() != this) return;
   playback_->DestroyVoice(source.voice_);
+  source.voice_ = {};
   // Swap-remove: the order of sources means nothing to the sound.
+  int index = source.record_.index();
   AudioSource* last = sources_.back();
-  sources_[static_cast<std::size_t>(source.index_)] = last;
-  last->index_ = source.index_;
+  sources_[static_cast<std::size_t>(index)] = last;
+  last->record_.Move(index);
   sources_.pop_back();
-  source.service_ = nullptr;
-  source.index_ = -1;
+  source.record_.Clear();
 }
 
 void AudioService::Add(AudioListener& listener) {
+  // The latest enabled listener is heard from: joining again moves it last.
   Remove(listener);
   listeners_.push_back(&listener);
-  listener.service_ = this;
+  listener.record_.Bind(*this);
 }
 
 void AudioService::Remove(AudioListener& listener) {
+  if (listener.record_.service() != this) return;
   std::erase(listeners_, &listener);
-  listener.service_ = nullptr;
+  listener.record_.Clear();
 }
 
 void AudioService::OnInput() {

@@ -34,17 +34,16 @@ class AudioService : public Service {
   // The listener sounds are heard from, or none.
   AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
 
-  void OnInput() override;
-  void OnEndFrame() override;
-
- private:
-  friend class AudioSource;
-  friend class AudioListener;
+  // Sources and listeners join while enabled (the one contract of service.h).
   void Add(AudioSource& source);
   void Remove(AudioSource& source);
   void Add(AudioListener& listener);
   void Remove(AudioListener& listener);
 
+  void OnInput() override;
+  void OnEndFrame() override;
+
+ private:
   World& world_;
   std::unique_ptr<AudioPlayback> playback_;
   std::vector<AudioSource*> sources_;

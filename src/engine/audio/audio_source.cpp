@@ -23,7 +23,7 @@ AudioSource::AudioSource(const AudioSource& other)
       playOnAwake(other.playOnAwake) {}
 
 AudioSource::~AudioSource() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 void AudioSource::OnEnable() {
@@ -32,11 +32,11 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 void AudioSource::PushSettings() {
-  AudioPlayback& playback = service_->playback();
+  AudioPlayback& playback = record_.service()->playback();
   VoiceSettings& s = playback.settings(voice_);
   s.volume = volume;
   s.loop = loop;
@@ -54,41 +54,41 @@ void AudioSource::PushSettings() {
 }
 
 bool AudioSource::isPlaying() const {
-  return Ready() && service_->playback().IsPlaying(voice_);
+  return Ready() && record_.service()->playback().IsPlaying(voice_);
 }
 
 float AudioSource::time() const {
-  return Ready() ? service_->playback().Time(voice_) : 0.0f;
+  return Ready() ? record_.service()->playback().Time(voice_) : 0.0f;
 }
 
 void AudioSource::time(float seconds) {
   if (!Ready()) return;
   PushSettings();
-  service_->playback().SetTime(voice_, seconds);
+  record_.service()->playback().SetTime(voice_, seconds);
 }
 
 void AudioSource::Play() {
   if (!Ready()) return;
   PushSettings();
-  service_->playback().Play(voice_);
+  record_.service()->playback().Play(voice_);
 }
 
 void AudioSource::Stop() {
-  if (Ready()) service_->playback().Stop(voice_);
+  if (Ready()) record_.service()->playback().Stop(voice_);
 }
 
 void AudioSource::Pause() {
-  if (Ready()) service_->playback().Pause(voice_);
+  if (Ready()) record_.service()->playback().Pause(voice_);
 }
 
 void AudioSource::UnPause() {
-  if (Ready()) service_->playback().UnPause(voice_);
+  if (Ready()) record_.service()->playback().UnPause(voice_);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
   if (!Ready()) return;
   PushSettings();
-  service_->playback().PlayOneShot(voice_, std::move(oneShot), volumeScale);
+  record_.service()->playback().PlayOneShot(voice_, std::move(oneShot), volumeScale);
 }
 
 }  // namespace engine

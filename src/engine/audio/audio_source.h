@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_playback.h"
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 
 namespace engine {
 
@@ -53,11 +54,11 @@ class AudioSource : public Component {
   friend class AudioService;
   // Copies the fields and the position into the voice.
   void PushSettings();
-  bool Ready() const { return service_ != nullptr && isActiveAndEnabled(); }
+  bool Ready() const { return record_ && isActiveAndEnabled(); }
 
-  AudioService* service_ = nullptr;  // set while the voice exists
-  AudioPlayback::VoiceId voice_ = 0;
-  int index_ = -1;  // place in the service's list of sources
+  // The service and this source's place in its list, while the voice exists.
+  ServiceRecord<AudioService> record_;
+  AudioPlayback::VoiceId voice_;
   std::uint64_t seenTransformChange_ = ~std::uint64_t{0};
 };
 

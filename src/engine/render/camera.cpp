@@ -89,11 +89,14 @@ Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
   return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
 }
 
+Camera::~Camera() {
+  record_.Leave(*this);
+}
 void Camera::OnEnable() {
-  gameObject().world().GetService<RenderService>().Add(this);
+  gameObject().world().GetService<RenderService>().Add(*this);
 }
 void Camera::OnDisable() {
-  gameObject().world().GetService<RenderService>().Remove(this);
+  record_.Leave(*this);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector2.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/world_to_screen.h"
 
 namespace engine {
+
+class RenderService;
 
 struct Texture;
 
@@ -64,8 +67,13 @@ class Camera : public Component {
   // The same as fractions of the picture (0..1).
   Vector3 WorldToViewportPoint(Vector3 worldPoint) const;
 
+  ~Camera() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class RenderService;
+  ServiceRecord<RenderService> record_;  // written by the service only
 };
 
 }  // namespace engine

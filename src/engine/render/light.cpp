@@ -11,11 +11,14 @@ ENGINE_REGISTER_COMPONENT(Light, "Light") {
   t.Field("color", &Light::color).Field("intensity", &Light::intensity);
 }
 
+Light::~Light() {
+  record_.Leave(*this);
+}
 void Light::OnEnable() {
-  gameObject().world().GetService<RenderService>().Add(this);
+  gameObject().world().GetService<RenderService>().Add(*this);
 }
 void Light::OnDisable() {
-  gameObject().world().GetService<RenderService>().Remove(this);
+  record_.Leave(*this);
 }
 
 }  // namespace engine

@@ -61,11 +61,14 @@ Bounds MeshRenderer::bounds() const {
   return bounds_;
 }
 
+MeshRenderer::~MeshRenderer() {
+  record_.Leave(*this);
+}
 void MeshRenderer::OnEnable() {
-  gameObject().world().GetService<RenderService>().Add(this);
+  gameObject().world().GetService<RenderService>().Add(*this);
 }
 void MeshRenderer::OnDisable() {
-  gameObject().world().GetService<RenderService>().Remove(this);
+  record_.Leave(*this);
 }
 
 }  // namespace engine

@@ -4,12 +4,15 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/math/bounds.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/render/material.h"
 #include "engine/render/primitive_mesh.h"
 
 namespace engine {
+
+class RenderService;
 
 // Draws one of the built-in shapes at its object's transform with a material.
 // Scene data: {"type": "MeshRenderer", "mesh": "Cube", "material": {"color": "#C0A080"}}.
@@ -37,6 +40,7 @@ class MeshRenderer : public Component {
   const Matrix4x4& localToWorldMatrix() const;
   Bounds bounds() const;
 
+  ~MeshRenderer() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -48,6 +52,8 @@ class MeshRenderer : public Component {
   mutable PrimitiveType stampMesh_ = PrimitiveType::Count;
   mutable Matrix4x4 matrix_;
   mutable Bounds bounds_;
+  friend class RenderService;
+  ServiceRecord<RenderService> record_;  // written by the service only
 };
 
 }  // namespace engine

@@ -14,11 +14,14 @@ ENGINE_REGISTER_COMPONENT(Outline, "Outline") {
   t.Field("color", &Outline::color).Field("width", &Outline::width).Field("mode", &Outline::mode);
 }
 
+Outline::~Outline() {
+  record_.Leave(*this);
+}
 void Outline::OnEnable() {
-  gameObject().world().GetService<RenderService>().Add(this);
+  gameObject().world().GetService<RenderService>().Add(*this);
 }
 void Outline::OnDisable() {
-  gameObject().world().GetService<RenderService>().Remove(this);
+  record_.Leave(*this);
 }
 
 }  // namespace engine

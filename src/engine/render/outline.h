@@ -3,9 +3,12 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/math/color.h"
 
 namespace engine {
+
+class RenderService;
 
 enum class OutlineMode : std::uint8_t {
   OutlineVisible,  // only where the object's edge can be seen
@@ -23,8 +26,13 @@ class Outline : public Component {
   float width = 3;
   OutlineMode mode = OutlineMode::OutlineVisible;
 
+  ~Outline() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class RenderService;
+  ServiceRecord<RenderService> record_;  // written by the service only
 };
 
 }  // namespace engine

@@ -9,17 +9,15 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/outline.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/ui_painter.h"
 
 namespace engine {
 namespace {
-
-template <class T>
-void Erase(std::vector<T*>& list, T* item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
-}
 
 constexpr size_t kFrameTimeWindow = 60;
 
@@ -28,20 +26,49 @@ constexpr size_t kFrameTimeWindow = 60;
 RenderService::RenderService(World& world) : world_(world) {}
 RenderService::~RenderService() = default;
 
-void RenderService::Remove(MeshRenderer* r) {
-  Erase(renderers_, r);
+template <class T>
+void RenderService::Join(std::vector<T*>& list, T& component) {
+  if (component.record_) return;
+  list.push_back(&component);
+  component.record_.Bind(*this);
 }
-void RenderService::Remove(Camera* c) {
-  Erase(cameras_, c);
+
+template <class T>
+void RenderService::Leave(std::vector<T*>& list, T& component) {
+  if (component.record_.service() != this) return;
+  if (auto it = std::find(list.begin(), list.end(), &component); it != list.end()) list.erase(it);
+  component.record_.Clear();
 }
-void RenderService::Remove(Light* l) {
-  Erase(lights_, l);
+
+void RenderService::Add(MeshRenderer& r) {
+  Join(renderers_, r);
 }
-void RenderService::Remove(Outline* o) {
-  Erase(outlines_, o);
+void RenderService::Remove(MeshRenderer& r) {
+  Leave(renderers_, r);
 }
-void RenderService::Remove(RenderSettings* s) {
-  Erase(settings_, s);
+void RenderService::Add(Camera& c) {
+  Join(cameras_, c);
+}
+void RenderService::Remove(Camera& c) {
+  Leave(cameras_, c);
+}
+void RenderService::Add(Light& l) {
+  Join(lights_, l);
+}
+void RenderService::Remove(Light& l) {
+  Leave(lights_, l);
+}
+void RenderService::Add(Outline& o) {
+  Join(outlines_, o);
+}
+void RenderService::Remove(Outline& o) {
+  Leave(outlines_, o);
+}
+void RenderService::Add(RenderSettings& s) {
+  Join(settings_, s);
+}
+void RenderService::Remove(RenderSettings& s) {
+  Leave(settings_, s);
 }
 
 RenderFrame RenderService::BuildFrame(int width, int height) {

@@ -34,16 +34,19 @@ class RenderService : public Service {
   // before the one it keeps).
   bool drawing = true;
 
-  void Add(MeshRenderer* r) { renderers_.push_back(r); }
-  void Remove(MeshRenderer* r);
-  void Add(Camera* c) { cameras_.push_back(c); }
-  void Remove(Camera* c);
-  void Add(Light* l) { lights_.push_back(l); }
-  void Remove(Light* l);
-  void Add(Outline* o) { outlines_.push_back(o); }
-  void Remove(Outline* o);
-  void Add(RenderSettings* s) { settings_.push_back(s); }
-  void Remove(RenderSettings* s);
+  // What draws: renderers, cameras, lights, outlines and the scene's render
+  // settings join while enabled (the one contract of service.h; order of
+  // joining is kept, so the first settings and equal cameras stay stable).
+  void Add(MeshRenderer& r);
+  void Remove(MeshRenderer& r);
+  void Add(Camera& c);
+  void Remove(Camera& c);
+  void Add(Light& l);
+  void Remove(Light& l);
+  void Add(Outline& o);
+  void Remove(Outline& o);
+  void Add(RenderSettings& s);
+  void Remove(RenderSettings& s);
 
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -67,6 +70,10 @@ class RenderService : public Service {
   const Stats& lastStats() const { return stats_; }
 
  private:
+  template <class T>
+  void Join(std::vector<T*>& list, T& component);
+  template <class T>
+  void Leave(std::vector<T*>& list, T& component);
   void BuildOverlay(RenderFrame& frame);
 
   World& world_;

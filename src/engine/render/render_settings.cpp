@@ -36,11 +36,14 @@ const RenderSettings& RenderSettings::Current() {
   return s ? *s : defaults;
 }
 
+RenderSettings::~RenderSettings() {
+  record_.Leave(*this);
+}
 void RenderSettings::OnEnable() {
-  gameObject().world().GetService<RenderService>().Add(this);
+  gameObject().world().GetService<RenderService>().Add(*this);
 }
 void RenderSettings::OnDisable() {
-  gameObject().world().GetService<RenderService>().Remove(this);
+  record_.Leave(*this);
 }
 
 }  // namespace engine

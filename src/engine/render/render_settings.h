@@ -3,9 +3,12 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/math/color.h"
 
 namespace engine {
+
+class RenderService;
 
 enum class AmbientMode : std::uint8_t {
   Flat,      // ambientLight from every side
@@ -44,8 +47,13 @@ class RenderSettings : public Component {
   // component, else the defaults above.
   static const RenderSettings& Current();
 
+  ~RenderSettings() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class RenderService;
+  ServiceRecord<RenderService> record_;  // written by the service only
 };
 
 }  // namespace engine

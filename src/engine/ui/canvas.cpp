@@ -34,14 +34,17 @@ ElementGeometry Canvas::rootGeometry() const {
   return CanvasGeometry(CanvasScreenSize(), currentScaleFactor());
 }
 
+Canvas::~Canvas() {
+  record_.Leave(*this);
+}
 void Canvas::Awake() {
   RectTransformOf(gameObject());
 }
 void Canvas::OnEnable() {
-  gameObject().world().GetService<UiService>().AddCanvas(this);
+  gameObject().world().GetService<UiService>().Add(*this);
 }
 void Canvas::OnDisable() {
-  if (UiService* ui = gameObject().world().FindService<UiService>()) ui->RemoveCanvas(this);
+  record_.Leave(*this);
 }
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/math/vector2.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_layout.h"
 
 namespace engine {
+
+class UiService;
 
 // The root of a tree of interface elements drawn over the screen. Its
 // rectangle is the whole screen, measured in canvas units: with
@@ -26,9 +29,14 @@ class Canvas : public Component {
   float currentScaleFactor() const;
   ElementGeometry rootGeometry() const;
 
+  ~Canvas() override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class UiService;
+  ServiceRecord<UiService> record_;  // written by the service only
 };
 
 // The size of the screen the interface lays out on, in pixels.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 
@@ -56,10 +57,10 @@ template <class... Args>
 class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
-  struct ListenerId {
-    std::uint32_t id = 0;
-    explicit operator bool() const { return id != 0; }
-  };
+  // Names one run-time listener of this event. Listeners are numbered in the
+  // order they were added and numbers are never reused, so every id is of
+  // generation 1 and an id whose listener was removed simply matches nothing.
+  using ListenerId = Handle<struct UiListenerTag>;
 
   UiEvent() = default;
   UiEvent(const UiEvent& o) : persistentCalls(o.persistentCalls) {}
@@ -74,7 +75,7 @@ class UiEvent {
   ListenerId AddListener(Object& owner, Listener fn) { return Add(std::move(fn), &owner); }
   void RemoveListener(ListenerId id) {
     for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (it->id == id.id) {
+      if (id && it->id == id.index) {
         listeners_.erase(it);
         return;
       }
@@ -109,7 +110,7 @@ class UiEvent {
     if (!fn) return {};
     std::uint32_t id = nextId_++;
     listeners_.push_back({id, owner != nullptr, Ref<Object>(owner), std::move(fn)});
-    return {id};
+    return {id, 1};
   }
   bool Present(std::uint32_t id) const {
     for (const Entry& e : listeners_)

@@ -18,20 +18,22 @@ namespace engine {
 UiService::UiService(World&) : events_(std::make_unique<EventSystem>(*this)) {}
 UiService::~UiService() = default;
 
-void UiService::AddCanvas(Canvas* canvas) {
-  for (auto& c : canvases_)
-    if (c == canvas) return;
-  canvases_.emplace_back(canvas);
+void UiService::Add(Canvas& canvas) {
+  if (canvas.record_) return;
+  canvases_.push_back(&canvas);
+  canvas.record_.Bind(*this);
 }
 
-void UiService::RemoveCanvas(Canvas* canvas) {
-  std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c == canvas; });
+void UiService::Remove(Canvas& canvas) {
+  if (canvas.record_.service() != this) return;
+  std::erase(canvases_, &canvas);
+  canvas.record_.Clear();
 }
 
 std::vector<Canvas*> UiService::canvases() const {
   std::vector<Canvas*> out;
-  for (const auto& c : canvases_)
-    if (Canvas* p = c.get(); p && p->isActiveAndEnabled()) out.push_back(p);
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
@@ -158,7 +160,6 @@ GameObject* UiService::FindElement(std::string_view nameOrPath) const {
 
 void UiService::OnSceneUnloaded() {
   events_->Reset();
-  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ref.h"
 #include "engine/core/service.h"
 #include "engine/math/vector2.h"
 #include "engine/ui/draw_list.h"
@@ -29,8 +28,9 @@ class UiService : public Service {
 
   EventSystem& eventSystem() { return *events_; }
 
-  void AddCanvas(Canvas* canvas);
-  void RemoveCanvas(Canvas* canvas);
+  // Canvases join while enabled (the one contract of service.h).
+  void Add(Canvas& canvas);
+  void Remove(Canvas& canvas);
   // Enabled canvases, bottom first (by sortingOrder, then order of enabling).
   std::vector<Canvas*> canvases() const;
 
@@ -52,7 +52,7 @@ class UiService : public Service {
   void OnSceneUnloaded() override;
 
  private:
-  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> canvases_;  // in order of joining
   std::unique_ptr<EventSystem> events_;
 };
 

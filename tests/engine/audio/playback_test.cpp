@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
@@ -51,6 +53,22 @@ TEST(AudioPlayback, ClipPlaysForItsLengthOnGameTime) {
   EXPECT_FALSE(p.playback->IsPlaying(v));
   EXPECT_EQ(p.playback->Time(v), 0);
   EXPECT_EQ(p.silent->channel(0).clip, nullptr) << "the channel is freed when the clip ends";
+}
+
+TEST(AudioPlayback, AFreedVoiceIdNeverReachesTheVoiceThatReusesItsSlot) {
+  Playback p;
+  auto old = p.playback->CreateVoice();
+  p.playback->DestroyVoice(old);
+  auto reused = p.playback->CreateVoice();
+  EXPECT_EQ(reused.index, old.index) << "the slot is reused";
+  EXPECT_NE(reused, old);
+  EXPECT_THROW(p.playback->Play(old), std::out_of_range);
+  EXPECT_THROW(p.playback->DestroyVoice(old), std::out_of_range);
+  EXPECT_FALSE(AudioPlayback::VoiceId{}) << "a default id is no voice";
+  p.playback->SetClip(reused, SilentClip(1.0f));
+  p.playback->Play(reused);
+  EXPECT_TRUE(p.playback->IsPlaying(reused));
+  EXPECT_EQ(p.playback->voiceCount(), 1);
 }
 
 TEST(AudioPlayback, LoopKeepsPlayingUntilLoopingStops) {
