@@ -87,7 +87,7 @@ static void BM_Save_EncodeSampleTree(benchmark::State& state) {
   const SaveData data = SampleSaveData();
   std::vector<std::uint8_t> bytes;
   for (auto _ : state) {
-    EncodeSaveData(data, bytes, nullptr);
+    benchmark::DoNotOptimize(EncodeSaveData(data, bytes));
     benchmark::DoNotOptimize(bytes.data());
   }
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
@@ -96,10 +96,7 @@ BENCHMARK(BM_Save_EncodeSampleTree)->Unit(benchmark::kMicrosecond);
 
 static void BM_Save_DecodeSampleTree(benchmark::State& state) {
   std::vector<std::uint8_t> bytes;
-  EncodeSaveData(SampleSaveData(), bytes, nullptr);
-  for (auto _ : state) {
-    SaveData data;
-    benchmark::DoNotOptimize(DecodeSaveData(bytes, data, nullptr));
-  }
+  if (!EncodeSaveData(SampleSaveData(), bytes)) state.SkipWithError("the sample does not encode");
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeSaveData(bytes));
 }
 BENCHMARK(BM_Save_DecodeSampleTree)->Unit(benchmark::kMicrosecond);

@@ -10,17 +10,17 @@
 #include "engine/nrbf/writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::nrbf::Error error;
-  std::optional<engine::nrbf::Graph> graph = engine::nrbf::Read(std::span(data, size), &error);
-  if (!graph) {
-    if (error.message.empty() || error.offset > size) std::abort();
+  auto read = engine::nrbf::Read(std::span(data, size));
+  if (!read) {
+    if (read.error().message.empty() || read.error().place.empty()) std::abort();
     return 0;
   }
+  if (read->end > size) std::abort();
   std::vector<std::uint8_t> once;
-  if (!engine::nrbf::Write(*graph, once, &error)) std::abort();
-  std::optional<engine::nrbf::Graph> again = engine::nrbf::Read(once, &error);
-  if (!again) std::abort();
+  if (!engine::nrbf::Write(read->graph, once)) std::abort();
+  auto again = engine::nrbf::Read(once);
+  if (!again || again->end != once.size()) std::abort();
   std::vector<std::uint8_t> twice;
-  if (!engine::nrbf::Write(*again, twice, &error) || twice != once) std::abort();
+  if (!engine::nrbf::Write(again->graph, twice) || twice != once) std::abort();
   return 0;
 }

@@ -9,16 +9,15 @@
 #include "game/framework/save_records_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  game::SaveData tree;
-  std::string error;
-  if (!game::DecodeSaveData(std::span(data, size), tree, &error)) {
-    if (error.empty()) std::abort();
+  auto tree = game::DecodeSaveData(std::span(data, size));
+  if (!tree) {
+    if (tree.error().message.empty()) std::abort();
     return 0;
   }
   std::vector<std::uint8_t> once, twice;
-  if (!game::EncodeSaveData(tree, once, &error)) std::abort();
-  game::SaveData again;
-  if (!game::DecodeSaveData(once, again, &error)) std::abort();
-  if (!game::EncodeSaveData(again, twice, &error) || twice != once) std::abort();
+  if (!game::EncodeSaveData(tree->data, once)) std::abort();
+  auto again = game::DecodeSaveData(once);
+  if (!again || again->trailingBytes != 0) std::abort();
+  if (!game::EncodeSaveData(again->data, twice) || twice != once) std::abort();
   return 0;
 }

@@ -33,7 +33,7 @@ Json Real(double x) {
 // A value that is not a reference, as JSON.
 struct Primitive {
   Json operator()(const nrbf::Null&) const { return nullptr; }
-  Json operator()(const nrbf::Ref& r) const { return Json{{"$ref", r.id}}; }
+  Json operator()(const nrbf::ObjectRef& r) const { return Json{{"$ref", r.id}}; }
   Json operator()(bool b) const { return b; }
   Json operator()(const nrbf::Char& c) const { return c.utf8; }
   Json operator()(const nrbf::Decimal& x) const { return x.text; }
@@ -62,7 +62,7 @@ class JsonDump {
   explicit JsonDump(const nrbf::Graph& g) : g_(g) {
     for (const auto& [id, object] : g_.objects()) {
       auto count = [&](const nrbf::Value& v) {
-        if (const auto* r = std::get_if<nrbf::Ref>(&v)) ++uses_[r->id];
+        if (const auto* r = std::get_if<nrbf::ObjectRef>(&v)) ++uses_[r->id];
       };
       if (const auto* c = std::get_if<nrbf::ClassObject>(&object))
         for (const nrbf::Value& v : c->values) count(v);
@@ -91,12 +91,12 @@ class JsonDump {
   static constexpr int kMaxDepth = 48;
 
   Json Value(const nrbf::Value& v, int depth) {
-    if (const auto* r = std::get_if<nrbf::Ref>(&v)) return Reference(r->id, depth);
+    if (const auto* r = std::get_if<nrbf::ObjectRef>(&v)) return Reference(r->id, depth);
     return std::visit(Primitive{}, v);
   }
 
   Json Reference(nrbf::ObjectId id, int depth) {
-    const nrbf::Object* target = g_.Find(id);
+    const nrbf::StreamObject* target = g_.Find(id);
     if (const auto* s = target ? std::get_if<nrbf::StringObject>(target) : nullptr) return s->value;
     if (printed_.count(id)) return Json{{"$ref", id}};
     if (depth >= kMaxDepth) {
@@ -108,7 +108,7 @@ class JsonDump {
 
   Json Object(nrbf::ObjectId id, int depth) {
     printed_.insert(id);
-    const nrbf::Object& object = *g_.Find(id);
+    const nrbf::StreamObject& object = *g_.Find(id);
     if (const auto* s = std::get_if<nrbf::StringObject>(&object)) return s->value;
     Json out = Json::object();
     if (uses_[id] > 1 || id == g_.root()) out["$id"] = id;
@@ -140,31 +140,33 @@ class JsonDump {
 };
 
 int Dump(const std::string& file) {
-  std::vector<std::uint8_t> bytes;
-  std::string error;
   const nrbf::ReadLimits limits;
-  switch (game::ReadWholeFile(file, limits.maxInputBytes, bytes, &error)) {
-    case game::ReadFileStatus::Ok:
-      break;
-    case game::ReadFileStatus::Missing:
-      std::fprintf(stderr, "hushtown save dump: %s: no such file\n", file.c_str());
-      return 1;
-    default:
-      std::fprintf(stderr, "hushtown save dump: %s\n", error.c_str());
-      return 1;
-  }
-  nrbf::Error readError;
-  std::optional<nrbf::Graph> graph = nrbf::Read(bytes, &readError, limits);
-  if (!graph) {
-    std::fprintf(stderr, "hushtown save dump: %s: %s\n", file.c_str(),
-                 readError.ToString().c_str());
+  engine::Result<game::FileBytes> read = game::ReadWholeFile(file, limits.maxInputBytes);
+  if (!read) {
+    std::fprintf(stderr, "hushtown save dump: %s\n", read.error().Text().c_str());
     return 1;
   }
-  std::puts(JsonDump(*graph).Run().dump(2).c_str());
-  game::SaveData data;
-  if (!game::DecodeSaveData(bytes, data, &error)) {
+  if (read->state == game::FileBytes::State::Missing) {
+    std::fprintf(stderr, "hushtown save dump: %s: no such file\n", file.c_str());
+    return 1;
+  }
+  if (read->state == game::FileBytes::State::TooLarge) {
+    std::fprintf(stderr, "hushtown save dump: %s is %ju bytes, more than the limit of %zu\n",
+                 file.c_str(), read->size, limits.maxInputBytes);
+    return 1;
+  }
+  const std::vector<std::uint8_t>& bytes = read->bytes;
+  engine::Result<nrbf::Message> message = nrbf::Read(bytes, limits);
+  if (!message) {
+    std::fprintf(stderr, "hushtown save dump: %s: %s\n", file.c_str(),
+                 message.error().Text().c_str());
+    return 1;
+  }
+  std::puts(JsonDump(message->graph).Run().dump(2).c_str());
+  engine::Result<game::DecodedSave> save = game::DecodeSaveData(bytes);
+  if (!save) {
     std::fprintf(stderr, "hushtown save dump: %s is not a save the game can continue: %s\n",
-                 file.c_str(), error.c_str());
+                 file.c_str(), save.error().Text().c_str());
     return 1;
   }
   return 0;
@@ -172,10 +174,10 @@ int Dump(const std::string& file) {
 
 int Sample(const std::string& file) {
   std::vector<std::uint8_t> bytes;
-  std::string error;
-  if (!game::EncodeSaveData(game::SampleSaveData(), bytes, &error) ||
-      !game::WriteFileAtomically(file, bytes, true, &error)) {
-    std::fprintf(stderr, "hushtown save sample: %s\n", error.c_str());
+  engine::Result<void> written = game::EncodeSaveData(game::SampleSaveData(), bytes);
+  if (written) written = game::WriteFileAtomically(file, bytes, true);
+  if (!written) {
+    std::fprintf(stderr, "hushtown save sample: %s\n", written.error().Text().c_str());
     return 1;
   }
   std::printf("wrote %s (%zu bytes)\n", file.c_str(), bytes.size());

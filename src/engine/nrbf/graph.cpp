@@ -42,14 +42,14 @@ const std::string* Graph::FindLibrary(std::int32_t id) const {
   return nullptr;
 }
 
-ObjectId Graph::Add(Object object) {
+ObjectId Graph::Add(StreamObject object) {
   while (Position(nextId_) >= 0 || FindLibrary(nextId_)) ++nextId_;
   ObjectId id = nextId_;
   Insert(id, std::move(object));
   return id;
 }
 
-bool Graph::Insert(ObjectId id, Object object) {
+bool Graph::Insert(ObjectId id, StreamObject object) {
   if (Position(id) >= 0) return false;
   const auto position = static_cast<std::int32_t>(objects_.size());
   if (id > 0 && id < kDenseIds) {
@@ -77,18 +77,18 @@ std::ptrdiff_t Graph::Position(ObjectId id) const {
   return it == sparse_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
 }
 
-const Object* Graph::Find(ObjectId id) const {
+const StreamObject* Graph::Find(ObjectId id) const {
   std::ptrdiff_t at = Position(id);
   return at < 0 ? nullptr : &objects_[static_cast<std::size_t>(at)].second;
 }
 
-Object* Graph::Find(ObjectId id) {
+StreamObject* Graph::Find(ObjectId id) {
   std::ptrdiff_t at = Position(id);
   return at < 0 ? nullptr : &objects_[static_cast<std::size_t>(at)].second;
 }
 
-const Object* Graph::Resolve(const Value& value) const {
-  const Ref* ref = std::get_if<Ref>(&value);
+const StreamObject* Graph::Resolve(const Value& value) const {
+  const ObjectRef* ref = std::get_if<ObjectRef>(&value);
   return ref ? Find(ref->id) : nullptr;
 }
 

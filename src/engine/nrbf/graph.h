@@ -14,7 +14,8 @@
 
 // The in-memory form of one MS-NRBF message: every object of the stream by id, the libraries the
 // classes belong to, and the root. Strings, class instances and arrays are all objects; members
-// and elements point at them with Ref values, so shared and cyclic graphs need no special case.
+// and elements point at them with ObjectRef values, so shared and cyclic graphs need no special
+// case.
 namespace engine::nrbf {
 
 // The metadata of a class: shared by every instance of it, as the stream itself shares it.
@@ -66,7 +67,7 @@ struct StringObject {
   std::string value;  // UTF-8
 };
 
-using Object = std::variant<ClassObject, ArrayObject, StringObject>;
+using StreamObject = std::variant<ClassObject, ArrayObject, StringObject>;
 
 class Graph {
  public:
@@ -79,26 +80,26 @@ class Graph {
   const std::vector<std::pair<std::int32_t, std::string>>& libraries() const { return libraries_; }
 
   // Adds an object under a fresh id and returns the id.
-  ObjectId Add(Object object);
+  ObjectId Add(StreamObject object);
   // Adds an object under the given id; false when the id is taken.
-  bool Insert(ObjectId id, Object object);
+  bool Insert(ObjectId id, StreamObject object);
   // Reserves `count` more objects (a hint, like vector::reserve).
   void Reserve(std::size_t count);
 
-  const Object* Find(ObjectId id) const;
-  Object* Find(ObjectId id);
+  const StreamObject* Find(ObjectId id) const;
+  StreamObject* Find(ObjectId id);
   // Where object `id` stands in objects(), or -1 when there is none.
   std::ptrdiff_t Position(ObjectId id) const;
   template <class T>
   const T* FindAs(ObjectId id) const {
-    const Object* o = Find(id);
+    const StreamObject* o = Find(id);
     return o ? std::get_if<T>(o) : nullptr;
   }
-  // The object a Ref value points at; nullptr for anything else or a dangling id.
-  const Object* Resolve(const Value& value) const;
+  // The object an ObjectRef value points at; nullptr for anything else or a dangling id.
+  const StreamObject* Resolve(const Value& value) const;
   template <class T>
   const T* ResolveAs(const Value& value) const {
-    const Object* o = Resolve(value);
+    const StreamObject* o = Resolve(value);
     return o ? std::get_if<T>(o) : nullptr;
   }
 
@@ -106,12 +107,12 @@ class Graph {
   void root(ObjectId id) { root_ = id; }
 
   // Every object with its id, in the order they were added.
-  const std::vector<std::pair<ObjectId, Object>>& objects() const { return objects_; }
+  const std::vector<std::pair<ObjectId, StreamObject>>& objects() const { return objects_; }
 
  private:
   void Claim(std::int32_t id);
 
-  std::vector<std::pair<ObjectId, Object>> objects_;
+  std::vector<std::pair<ObjectId, StreamObject>> objects_;
   // Ids are mostly small and dense (1, 2, 3...): those are found through a plain table, the
   // rest through the map.
   static constexpr ObjectId kDenseIds = 1 << 16;

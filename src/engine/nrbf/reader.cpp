@@ -27,7 +27,7 @@ class StreamReader {
   StreamReader(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
       : bytes_(bytes), limits_(limits) {}
 
-  Graph Run() {
+  Message Run() {
     if (bytes_.size() > limits_.maxInputBytes)
       Fail("the stream is " + std::to_string(bytes_.size()) + " bytes, more than the limit of " +
            std::to_string(limits_.maxInputBytes));
@@ -38,7 +38,7 @@ class StreamReader {
       switch (type) {
         case RecordType::MessageEnd:
           Finish();
-          return std::move(graph_);
+          return Message{std::move(graph_), pos_};
         case RecordType::BinaryLibrary:
           ReadLibrary();
           break;
@@ -169,7 +169,6 @@ class StreamReader {
   }
 
   void Finish() {
-    if (pos_ != bytes_.size()) Fail(std::to_string(Left()) + " bytes follow the message end");
     for (const auto& [id, at] : references_) {
       if (!graph_.Find(id))
         FailAt(at, "a reference names object " + std::to_string(id) + ", which the stream lacks");
@@ -321,7 +320,7 @@ class StreamReader {
           std::int32_t id = I32("a reference");
           if (id <= 0) FailAt(at, "a reference names id " + std::to_string(id));
           references_.emplace_back(id, at);
-          return {Ref{id}};
+          return {ObjectRef{id}};
         }
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: {
@@ -351,7 +350,7 @@ class StreamReader {
                    "records are nested more than " + std::to_string(limits_.maxDepth) + " deep");
           ObjectId id = ReadObjectRecord(type);
           --depth_;
-          return {Ref{id}};
+          return {ObjectRef{id}};
         }
         default:
           FailAt(at, RecordProblem(type, "as a value"));
@@ -543,13 +542,11 @@ class StreamReader {
 
 }  // namespace
 
-std::optional<Graph> Read(std::span<const std::uint8_t> bytes, Error* error,
-                          const ReadLimits& limits) {
+Result<Message> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
   try {
     return StreamReader(bytes, limits).Run();
   } catch (const ReadFailure& failure) {
-    if (error) *error = Error{failure.message, failure.offset};
-    return std::nullopt;
+    return MakeError(failure.message, "byte " + std::to_string(failure.offset));
   }
 }
 

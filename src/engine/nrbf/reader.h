@@ -2,10 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 
-#include "engine/nrbf/error.h"
+#include "engine/core/result.h"
 #include "engine/nrbf/graph.h"
 
 namespace engine::nrbf {
@@ -24,16 +23,24 @@ struct ReadLimits {
   int maxDepth = 64;                      // records nested inside member values
 };
 
-// Decodes one MS-NRBF message (header to message end, nothing after it) into a graph. Reads the
-// records an object graph is made of: libraries, the six class records, strings, the four array
-// records, references, nulls and typed primitives; method calls and returns are refused. Every
-// reference must name an object of the stream and the header's root must exist.
+// One decoded message and where it ended in the input.
+struct Message {
+  Graph graph;
+  // The bytes the message took, from the header to its message end record. What follows is
+  // not read: the platform's own serializer stops there too, and real tools write files with
+  // bytes after the end. Callers that care say so (bytes.size() - end).
+  std::size_t end = 0;
+};
+
+// Decodes one MS-NRBF message (header to message end) into a graph. Reads the records an object
+// graph is made of: libraries, the six class records, strings, the four array records,
+// references, nulls and typed primitives; method calls and returns are refused. Every reference
+// must name an object of the stream and the header's root must exist.
 //
-// bytes:  the whole stream.
-// error:  receives the first problem found, with its byte offset; may be null.
+// bytes:  the stream; anything after its message end is left unread.
 // limits: see ReadLimits.
-// Returns the graph, or nothing when the stream is truncated, oversized or malformed.
-std::optional<Graph> Read(std::span<const std::uint8_t> bytes, Error* error = nullptr,
-                          const ReadLimits& limits = {});
+// Returns the message, or the first problem found when the stream is truncated, oversized or
+// malformed; the error's place is "byte N", the offset where the reader noticed it.
+Result<Message> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 
 }  // namespace engine::nrbf

@@ -49,7 +49,7 @@ const char* PrimitiveTypeName(PrimitiveType type) {
 std::optional<PrimitiveType> PrimitiveTypeOf(const Value& value) {
   struct Visitor {
     std::optional<PrimitiveType> operator()(const Null&) const { return std::nullopt; }
-    std::optional<PrimitiveType> operator()(const Ref&) const { return std::nullopt; }
+    std::optional<PrimitiveType> operator()(const ObjectRef&) const { return std::nullopt; }
     std::optional<PrimitiveType> operator()(bool) const { return PrimitiveType::Boolean; }
     std::optional<PrimitiveType> operator()(std::uint8_t) const { return PrimitiveType::Byte; }
     std::optional<PrimitiveType> operator()(const Char&) const { return PrimitiveType::Char; }

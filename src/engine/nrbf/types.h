@@ -87,9 +87,9 @@ struct Null {
   bool operator==(const Null&) const = default;
 };
 // A reference to another object of the stream (a string, a class instance or an array).
-struct Ref {
+struct ObjectRef {
   ObjectId id = 0;
-  bool operator==(const Ref&) const = default;
+  bool operator==(const ObjectRef&) const = default;
 };
 // One character, kept as the UTF-8 bytes it travels as.
 struct Char {
@@ -113,11 +113,11 @@ struct DateTime {
 };
 
 // What a member or an array element holds: null, a reference, or a primitive value.
-using Value = std::variant<Null, Ref, bool, std::uint8_t, Char, Decimal, double, std::int16_t,
+using Value = std::variant<Null, ObjectRef, bool, std::uint8_t, Char, Decimal, double, std::int16_t,
                            std::int32_t, std::int64_t, std::int8_t, float, TimeSpan, DateTime,
                            std::uint16_t, std::uint32_t, std::uint64_t>;
 
-// The primitive kind of a value, or nothing for Null and Ref.
+// The primitive kind of a value, or nothing for Null and ObjectRef.
 std::optional<PrimitiveType> PrimitiveTypeOf(const Value& value);
 
 // A declared member or element type with its additional information.

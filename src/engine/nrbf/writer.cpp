@@ -41,7 +41,7 @@ class GraphWriter {
   [[noreturn]] static void Fail(std::string message) { throw WriteFailure{std::move(message)}; }
 
   void WriteObject(ObjectId id) {
-    const Object& object = *graph_.Find(id);
+    const StreamObject& object = *graph_.Find(id);
     std::int32_t streamId = StreamId(id);
     if (const auto* s = std::get_if<StringObject>(&object)) {
       WriteString(streamId, s->value);
@@ -269,7 +269,7 @@ class GraphWriter {
       sink_.U8(static_cast<std::uint8_t>(RecordType::ObjectNull));
       return;
     }
-    if (const Ref* ref = std::get_if<Ref>(&value)) {
+    if (const ObjectRef* ref = std::get_if<ObjectRef>(&value)) {
       WriteReference(ref->id);
       return;
     }
@@ -295,7 +295,7 @@ class GraphWriter {
       sink_.I32(known);
       return;
     }
-    const Object* target = &graph_.objects()[static_cast<std::size_t>(position)].second;
+    const StreamObject* target = &graph_.objects()[static_cast<std::size_t>(position)].second;
     std::int32_t streamId = next_++;
     known = streamId;
     if (const auto* s = std::get_if<StringObject>(target)) {
@@ -326,7 +326,7 @@ class GraphWriter {
     struct Raw {
       ByteSink& s;
       void operator()(const Null&) const {}
-      void operator()(const Ref&) const {}
+      void operator()(const ObjectRef&) const {}
       void operator()(bool v) const { s.U8(v ? 1 : 0); }
       void operator()(std::uint8_t v) const { s.U8(v); }
       void operator()(const Char& v) const { s.Bytes(v.utf8); }  // checked by WriteRaw
@@ -358,15 +358,14 @@ class GraphWriter {
 
 }  // namespace
 
-bool Write(const Graph& graph, std::vector<std::uint8_t>& out, Error* error) {
+Result<void> Write(const Graph& graph, std::vector<std::uint8_t>& out) {
   out.clear();
   out.reserve(64 + graph.objects().size() * 48);
   try {
     GraphWriter(graph, out).Run();
-    return true;
+    return {};
   } catch (const WriteFailure& failure) {
-    if (error) *error = Error{failure.message, 0};
-    return false;
+    return MakeError(failure.message);
   }
 }
 

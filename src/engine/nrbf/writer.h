@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/nrbf/error.h"
+#include "engine/core/result.h"
 #include "engine/nrbf/graph.h"
 
 namespace engine::nrbf {
@@ -17,11 +17,11 @@ namespace engine::nrbf {
 // first met (the root is 1), so equal graphs give equal bytes whatever ids they were built with.
 //
 // graph: the objects to write; unreachable objects are left out.
-// out:   receives the bytes (replaced, not appended to).
-// error: receives the reason when the graph cannot be written (a dangling reference, a value
-//        that does not match its declared member type, element counts that do not match the
-//        lengths); may be null.
-// Returns false on such an error, and `out` is then unspecified.
-bool Write(const Graph& graph, std::vector<std::uint8_t>& out, Error* error = nullptr);
+// out:   receives the bytes (replaced, not appended to), so that a caller writing often reuses
+//        one buffer.
+// Returns the reason when the graph cannot be written (a dangling reference, a value that does
+// not match its declared member type, element counts that do not match the lengths); `out` is
+// then unspecified.
+Result<void> Write(const Graph& graph, std::vector<std::uint8_t>& out);
 
 }  // namespace engine::nrbf

@@ -28,32 +28,23 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         bool flush, std::string* error) {
+engine::Result<void> WriteFileAtomically(const std::filesystem::path& path,
+                                         std::span<const std::uint8_t> bytes, bool flush) {
   std::filesystem::path temp = path;
   temp += ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (error) *error = Reason("cannot create", temp);
-    return false;
-  }
-  bool ok = WriteAll(fd, bytes);
-  if (!ok && error) *error = Reason("cannot write", temp);
-  if (ok && flush && ::fsync(fd) != 0) {
-    ok = false;
-    if (error) *error = Reason("cannot flush", temp);
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    if (error) *error = Reason("cannot close", temp);
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    if (error) *error = Reason("cannot replace", path);
-  }
-  if (!ok) {
+  if (fd < 0) return engine::MakeError(Reason("cannot create", temp));
+  std::string error;
+  if (!WriteAll(fd, bytes))
+    error = Reason("cannot write", temp);
+  else if (flush && ::fsync(fd) != 0)
+    error = Reason("cannot flush", temp);
+  if (::close(fd) != 0 && error.empty()) error = Reason("cannot close", temp);
+  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
+    error = Reason("cannot replace", path);
+  if (!error.empty()) {
     ::unlink(temp.c_str());
-    return false;
+    return engine::MakeError(std::move(error));
   }
   if (flush) {
     // The rename lives in the folder: flush it too, or a power cut may undo it.
@@ -64,42 +55,45 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
       ::close(dir);
     }
   }
-  return true;
+  return {};
 }
 
-ReadFileStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
-                             std::vector<std::uint8_t>& out, std::string* error) {
+engine::Result<FileBytes> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  FileBytes file;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return ReadFileStatus::Missing;
-    if (error) *error = Reason("cannot open", path);
-    return ReadFileStatus::Failed;
+    if (errno != ENOENT) return engine::MakeError(Reason("cannot open", path));
+    file.state = FileBytes::State::Missing;
+    return file;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (error) *error = path.string() + " is not a readable file";
     ::close(fd);
-    return ReadFileStatus::Failed;
+    return engine::MakeError(path.string() + " is not a readable file");
   }
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    if (error)
-      *error = path.string() + " is " + std::to_string(info.st_size) +
-               " bytes, more than the limit of " + std::to_string(maxBytes);
+  file.size = static_cast<std::uintmax_t>(info.st_size);
+  if (file.size > maxBytes) {
     ::close(fd);
-    return ReadFileStatus::TooLarge;
+    file.state = FileBytes::State::TooLarge;
+    return file;
   }
-  out.resize(static_cast<std::size_t>(info.st_size));
+  file.bytes.resize(static_cast<std::size_t>(file.size));
   std::size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+  while (done < file.bytes.size()) {
+    ssize_t n = ::read(fd, file.bytes.data() + done, file.bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      // Not the end of the file: a short read here would look like a damaged save.
+      std::string error = Reason("cannot read", path);
+      ::close(fd);
+      return engine::MakeError(std::move(error));
+    }
+    if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  // A file that shrank while being read is simply shorter; the decoder judges the bytes.
-  out.resize(done);
-  return ReadFileStatus::Ok;
+  file.bytes.resize(done);
+  return file;
 }
 
 }  // namespace game

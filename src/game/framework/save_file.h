@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 // The two file operations the save service needs, written so that no crash can cost a save.
 namespace game {
 
@@ -16,16 +18,26 @@ namespace game {
 //
 // flush: false skips the two flushes (benchmarks measure the work without the disk; the
 //        rename still makes the replacement whole for every reader).
-// error: receives what failed, with the system's reason; may be null.
-// Returns false on failure, with the old file untouched.
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         bool flush, std::string* error);
+// Returns what failed, with the system's reason; the old file is then untouched.
+engine::Result<void> WriteFileAtomically(const std::filesystem::path& path,
+                                         std::span<const std::uint8_t> bytes, bool flush);
 
-enum class ReadFileStatus { Ok, Missing, TooLarge, Failed };
+// What ReadWholeFile found.
+struct FileBytes {
+  enum class State {
+    Read,      // `bytes` holds the whole file
+    Missing,   // there is no file
+    TooLarge,  // the file is longer than the limit; nothing was read
+  };
+  State state = State::Read;
+  std::vector<std::uint8_t> bytes;
+  std::uintmax_t size = 0;  // the file's length (Read, TooLarge)
+};
 
-// Reads the whole file at `path` into `out`, refusing files longer than `maxBytes` before
-// reading them. `error` (may be null) says what went wrong for TooLarge and Failed.
-ReadFileStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
-                             std::vector<std::uint8_t>& out, std::string* error);
+// Reads the whole file at `path`, refusing files longer than `maxBytes` before reading them.
+// An error means the file is there but could not be read (no permission, not a regular file, an
+// I/O error part way): the file may well be sound and the fault passing, so callers must leave
+// it where it is. A file that shrinks while it is read is returned as it was read.
+engine::Result<FileBytes> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 }  // namespace game

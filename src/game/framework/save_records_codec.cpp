@@ -178,7 +178,7 @@ class Encoder {
           Add(l_.player, p->vector3_X, p->vector3_Y, p->vector3_Z, p->quaternion_x, p->quaternion_y,
               p->quaternion_z, p->quaternion_w, Text(p->playerParentTransformName));
     }
-    graph_.root(std::get<nrbf::Ref>(
+    graph_.root(std::get<nrbf::ObjectRef>(
                     Add(l_.saveData, active, completed, inventory, scene, storyline, player))
                     .id);
     return std::move(graph_);
@@ -191,18 +191,18 @@ class Encoder {
     std::vector<nrbf::Value> v;
     v.reserve(sizeof...(Values));
     (v.emplace_back(std::forward<Values>(values)), ...);
-    return nrbf::Ref{graph_.Add(nrbf::ClassObject{layout, std::move(v)})};
+    return nrbf::ObjectRef{graph_.Add(nrbf::ClassObject{layout, std::move(v)})};
   }
 
   // Equal texts share one string record, as the platform's interned literals do.
   nrbf::Value Text(const std::string& text) {
     if (text.empty()) {  // the parent names: on nearly every record
       if (empty_ == 0) empty_ = graph_.Add(nrbf::StringObject{});
-      return nrbf::Ref{empty_};
+      return nrbf::ObjectRef{empty_};
     }
     auto [it, fresh] = strings_.try_emplace(std::string_view(text), 0);
     if (fresh) it->second = graph_.Add(nrbf::StringObject{text});
-    return nrbf::Ref{it->second};
+    return nrbf::ObjectRef{it->second};
   }
 
   static std::vector<nrbf::Value> Backing(std::size_t count) {
@@ -214,7 +214,7 @@ class Encoder {
   nrbf::Value ListObject(const std::shared_ptr<const nrbf::ClassLayout>& layout,
                          nrbf::ObjectId items, std::size_t count) {
     auto size = static_cast<std::int32_t>(count);
-    return Add(layout, nrbf::Ref{items}, size, size);
+    return Add(layout, nrbf::ObjectRef{items}, size, size);
   }
 
   template <class T, class Fn>
@@ -367,7 +367,7 @@ class Decoder {
   // `where` names the place for an error message; it is called only on failure, so that a
   // good file costs no message text.
   template <class Where>
-  RecordView As(const nrbf::Object* object, const Kind& kind, const Where& where) {
+  RecordView As(const nrbf::StreamObject* object, const Kind& kind, const Where& where) {
     const auto* c = object ? std::get_if<nrbf::ClassObject>(object) : nullptr;
     if (!c || (!kind.className.empty() && c->layout->name != kind.className))
       Fail(where() + " is not a " + std::string(kind.className.empty() ? "list" : kind.className) +
@@ -457,27 +457,17 @@ std::int32_t ListCapacity(std::size_t count) {
   return static_cast<std::int32_t>(capacity);
 }
 
-bool EncodeSaveData(const SaveData& data, std::vector<std::uint8_t>& out, std::string* error) {
-  nrbf::Graph graph = Encoder().Run(data);
-  nrbf::Error writeError;
-  if (nrbf::Write(graph, out, &writeError)) return true;
-  if (error) *error = writeError.message;
-  return false;
+engine::Result<void> EncodeSaveData(const SaveData& data, std::vector<std::uint8_t>& out) {
+  return nrbf::Write(Encoder().Run(data), out);
 }
 
-bool DecodeSaveData(std::span<const std::uint8_t> bytes, SaveData& out, std::string* error) {
-  nrbf::Error readError;
-  std::optional<nrbf::Graph> graph = nrbf::Read(bytes, &readError);
-  if (!graph) {
-    if (error) *error = readError.ToString();
-    return false;
-  }
+engine::Result<DecodedSave> DecodeSaveData(std::span<const std::uint8_t> bytes) {
+  engine::Result<nrbf::Message> message = nrbf::Read(bytes);
+  if (!message) return message.error();
   try {
-    out = Decoder(*graph).Run();
-    return true;
+    return DecodedSave{Decoder(message->graph).Run(), bytes.size() - message->end};
   } catch (const DecodeFailure& failure) {
-    if (error) *error = failure.message;
-    return false;
+    return engine::MakeError(failure.message);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "game/framework/save_data.h"
 
 // The save record tree as one MS-NRBF message: a class record per record class (the class
@@ -22,13 +23,20 @@ inline constexpr const char* kSaveLibraryName =
 // The capacity a List<T> has after `count` appends from empty: 0, then 4, doubling as it fills.
 std::int32_t ListCapacity(std::size_t count);
 
-// Encodes `data` as the bytes of a save file into `out`. Fails only for text that is not valid
-// UTF-8 (an item name from broken data), which no reader could take back; `error` (may be
-// null) then says which.
-bool EncodeSaveData(const SaveData& data, std::vector<std::uint8_t>& out, std::string* error);
+// Encodes `data` as the bytes of a save file into `out` (replaced; a caller that saves often
+// reuses one buffer). Fails only for text that is not valid UTF-8 (an item name from broken
+// data), which no reader could take back; the error then says which.
+engine::Result<void> EncodeSaveData(const SaveData& data, std::vector<std::uint8_t>& out);
+
+// A decoded save file.
+struct DecodedSave {
+  SaveData data;
+  // Bytes after the message end, left unread as the platform's serializer leaves them.
+  std::size_t trailingBytes = 0;
+};
 
 // Decodes the bytes of a save file. Members are found by name, so any member order a writer
-// declares is read. On failure `out` is left as it was and `error` (may be null) says why.
-bool DecodeSaveData(std::span<const std::uint8_t> bytes, SaveData& out, std::string* error);
+// declares is read.
+engine::Result<DecodedSave> DecodeSaveData(std::span<const std::uint8_t> bytes);
 
 }  // namespace game

@@ -11,8 +11,8 @@ namespace {
 
 std::vector<std::uint8_t> Encode(const Graph& graph) {
   std::vector<std::uint8_t> out;
-  Error error;
-  EXPECT_TRUE(Write(graph, out, &error)) << error.message;
+  Result<void> written = Write(graph, out);
+  EXPECT_TRUE(written) << written.error().Text();
   return out;
 }
 
@@ -32,7 +32,8 @@ Graph PointPair() {
                    MemberType::Primitive(PrimitiveType::Single), MemberType::Class("P", lib)}});
   ObjectId second = g.Add(ClassObject{layout, {std::int32_t{-1}, Null{}, false, 0.0f, Null{}}});
   ObjectId hi = g.Add(StringObject{"hi"});
-  g.root(g.Add(ClassObject{layout, {std::int32_t{7}, Ref{hi}, true, 1.5f, Ref{second}}}));
+  g.root(
+      g.Add(ClassObject{layout, {std::int32_t{7}, ObjectRef{hi}, true, 1.5f, ObjectRef{second}}}));
   return g;
 }
 
@@ -89,14 +90,14 @@ Graph ArrayHolder() {
                                      {4},
                                      {},
                                      MemberType::Class("E", lib),
-                                     {Ref{e}, Null{}, Null{}, Null{}}});
+                                     {ObjectRef{e}, Null{}, Null{}, Null{}}});
   ObjectId x = g.Add(StringObject{"x"});
   ObjectId names = g.Add(ArrayObject{ArrayKind::SingleString,
                                      BinaryArrayType::Single,
                                      {3},
                                      {},
                                      MemberType::String(),
-                                     {Ref{x}, Null{}, Ref{x}}});
+                                     {ObjectRef{x}, Null{}, ObjectRef{x}}});
   ObjectId nums = g.Add(ArrayObject{ArrayKind::SinglePrimitive,
                                     BinaryArrayType::Single,
                                     {2},
@@ -120,8 +121,9 @@ Graph ArrayHolder() {
                   {MemberType::Class("E[]", lib), MemberType::StringArray(),
                    MemberType::PrimitiveArray(PrimitiveType::Int32), MemberType::ObjectArray(),
                    MemberType::Primitive(PrimitiveType::Int32)}});
-  g.root(
-      g.Add(ClassObject{holder, {Ref{items}, Ref{names}, Ref{nums}, Ref{many}, std::int32_t{1}}}));
+  g.root(g.Add(ClassObject{
+      holder,
+      {ObjectRef{items}, ObjectRef{names}, ObjectRef{nums}, ObjectRef{many}, std::int32_t{1}}}));
   return g;
 }
 
@@ -208,9 +210,9 @@ TEST(NrbfGolden, WriterProducesTheHandWorkedBytes) {
 }
 
 TEST(NrbfGolden, ReaderGivesBackTheGraph) {
-  Error error;
-  std::optional<Graph> g = Read(PointPairBytes(), &error);
-  ASSERT_TRUE(g) << error.ToString();
+  Result<Message> read = Read(PointPairBytes());
+  ASSERT_TRUE(read) << read.error().Text();
+  const Graph* g = &read->graph;
   const auto* root = g->FindAs<ClassObject>(g->root());
   ASSERT_TRUE(root);
   EXPECT_EQ(root->layout->name, "P");
@@ -226,8 +228,9 @@ TEST(NrbfGolden, ReaderGivesBackTheGraph) {
   EXPECT_TRUE(std::holds_alternative<Null>(*second->Member("s")));
   EXPECT_EQ(second->Member("missing"), nullptr);
 
-  g = Read(ArrayHolderBytes(), &error);
-  ASSERT_TRUE(g) << error.ToString();
+  Result<Message> holder = Read(ArrayHolderBytes());
+  ASSERT_TRUE(holder) << holder.error().Text();
+  g = &holder->graph;
   root = g->FindAs<ClassObject>(g->root());
   const auto* items = g->ResolveAs<ArrayObject>(*root->Member("items"));
   ASSERT_TRUE(items);
@@ -235,7 +238,7 @@ TEST(NrbfGolden, ReaderGivesBackTheGraph) {
   EXPECT_EQ(g->ResolveAs<ClassObject>(items->elements[0])->layout->name, "E");
   EXPECT_TRUE(std::holds_alternative<Null>(items->elements[3]));
   const auto* names = g->ResolveAs<ArrayObject>(*root->Member("names"));
-  EXPECT_EQ(std::get<Ref>(names->elements[0]), std::get<Ref>(names->elements[2]));
+  EXPECT_EQ(std::get<ObjectRef>(names->elements[0]), std::get<ObjectRef>(names->elements[2]));
   const auto* many = g->ResolveAs<ArrayObject>(*root->Member("many"));
   ASSERT_EQ(many->elements.size(), 301u);
   EXPECT_EQ(std::get<std::int32_t>(many->elements[0]), 5);
@@ -244,9 +247,10 @@ TEST(NrbfGolden, ReaderGivesBackTheGraph) {
 
 TEST(NrbfGolden, ReadThenWriteGivesTheSameBytes) {
   for (const auto& bytes : {PointPairBytes(), ArrayHolderBytes()}) {
-    std::optional<Graph> g = Read(bytes);
-    ASSERT_TRUE(g);
-    EXPECT_EQ(Encode(*g), bytes);
+    Result<Message> read = Read(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->end, bytes.size());
+    EXPECT_EQ(Encode(read->graph), bytes);
   }
 }
 

@@ -57,7 +57,6 @@ std::vector<Case> Cases() {
        "version 2.0"},
       {"no message end", ValidPrefix().U8({0, 1}).U8({8}).I32(2).I32(7).String(3, "hi"),
        "ends inside a record"},
-      {"bytes after the end", StreamBuilder(Valid()).U8({0}), "1 bytes follow the message end"},
       {"oversized input", Valid(), "more than the limit of 10", tiny},
       {"unknown record", StreamBuilder().Header().U8({0x30}).End(), "unknown record type 48"},
       {"method call", StreamBuilder().Header().U8({21}).End(), "method call"},
@@ -157,12 +156,13 @@ std::vector<Case> Cases() {
 TEST(NrbfMalformed, EachClassGivesOneClearError) {
   ASSERT_TRUE(Read(Valid())) << "the base stream of the table must be valid";
   for (const Case& c : Cases()) {
-    Error error;
-    std::optional<Graph> g = Read(c.bytes, &error, c.limits);
-    EXPECT_FALSE(g) << c.name;
+    Result<Message> read = Read(c.bytes, c.limits);
+    ASSERT_FALSE(read) << c.name;
+    const Error& error = read.error();
     EXPECT_NE(error.message.find(c.expected), std::string::npos)
-        << c.name << ": got \"" << error.ToString() << "\"";
-    EXPECT_LE(error.offset, c.bytes.size()) << c.name;
+        << c.name << ": got \"" << error.Text() << "\"";
+    ASSERT_EQ(error.place.rfind("byte ", 0), 0u) << c.name << ": " << error.place;
+    EXPECT_LE(std::stoull(error.place.substr(5)), c.bytes.size()) << c.name;
   }
 }
 
@@ -170,9 +170,31 @@ TEST(NrbfMalformed, EveryTruncationOfAValidStreamFails) {
   std::vector<std::uint8_t> bytes = Valid();
   for (std::size_t n = 0; n < bytes.size(); ++n) {
     std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
-    Error error;
-    EXPECT_FALSE(Read(cut, &error)) << "prefix of " << n << " bytes";
-    EXPECT_FALSE(error.message.empty());
+    Result<Message> read = Read(cut);
+    ASSERT_FALSE(read) << "prefix of " << n << " bytes";
+    EXPECT_FALSE(read.error().message.empty());
+  }
+}
+
+// The platform's serializer stops at the message end, and files written by real tools carry
+// bytes after it: those are left unread, and the caller learns where the message ended.
+TEST(NrbfMalformed, BytesAfterTheMessageEndAreLeftUnread) {
+  const std::vector<std::uint8_t> valid = Valid();
+  const std::pair<const char*, std::vector<std::uint8_t>> tails[] = {
+      {"one zero byte", {0}},
+      {"garbage", {0xFF, 0x13, 'x', 0}},
+      {"a second message", valid},
+      {"half a record", {5, 1, 0}},
+  };
+  for (const auto& [name, tail] : tails) {
+    std::vector<std::uint8_t> bytes = valid;
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    Result<Message> read = Read(bytes);
+    ASSERT_TRUE(read) << name << ": " << read.error().Text();
+    EXPECT_EQ(read->end, valid.size()) << name;
+    const auto* root = read->graph.FindAs<ClassObject>(read->graph.root());
+    ASSERT_TRUE(root) << name;
+    EXPECT_EQ(std::get<std::int32_t>(*root->Member("a")), 7) << name;
   }
 }
 

@@ -11,16 +11,15 @@ namespace {
 
 std::vector<std::uint8_t> Encode(const Graph& graph) {
   std::vector<std::uint8_t> out;
-  Error error;
-  EXPECT_TRUE(Write(graph, out, &error)) << error.message;
+  Result<void> written = Write(graph, out);
+  EXPECT_TRUE(written) << written.error().Text();
   return out;
 }
 
 Graph Decode(const std::vector<std::uint8_t>& bytes) {
-  Error error;
-  std::optional<Graph> g = Read(bytes, &error);
-  EXPECT_TRUE(g) << error.ToString();
-  return g ? std::move(*g) : Graph{};
+  Result<Message> read = Read(bytes);
+  EXPECT_TRUE(read) << read.error().Text();
+  return read ? std::move(read->graph) : Graph{};
 }
 
 std::vector<Value> EveryPrimitive() {
@@ -102,7 +101,7 @@ TEST(NrbfRoundTrip, BinaryArraysOfEveryShape) {
                                       {2},
                                       {},
                                       MemberType::PrimitiveArray(PrimitiveType::Int32),
-                                      {Ref{inner}, Null{}}});
+                                      {ObjectRef{inner}, Null{}}});
   ObjectId offset = g.Add(ArrayObject{
       ArrayKind::Binary, BinaryArrayType::SingleOffset, {1}, {5}, MemberType::String(), {Null{}}});
   g.root(g.Add(ArrayObject{ArrayKind::SingleObject,
@@ -110,7 +109,7 @@ TEST(NrbfRoundTrip, BinaryArraysOfEveryShape) {
                            {3},
                            {},
                            MemberType::Object(),
-                           {Ref{rect}, Ref{jagged}, Ref{offset}}}));
+                           {ObjectRef{rect}, ObjectRef{jagged}, ObjectRef{offset}}}));
   std::vector<std::uint8_t> bytes = Encode(g);
   Graph back = Decode(bytes);
   const auto* root = back.FindAs<ArrayObject>(back.root());
@@ -133,7 +132,7 @@ TEST(NrbfRoundTrip, UnicodeAndEmptyStrings) {
       "", "plain", "Привет, мир", "¡Hola, señor!", "\xF0\x9F\x94\x91 key", std::string(1000, 'z')};
   Graph g;
   std::vector<Value> refs;
-  for (const std::string& t : texts) refs.push_back(Ref{g.Add(StringObject{t})});
+  for (const std::string& t : texts) refs.push_back(ObjectRef{g.Add(StringObject{t})});
   g.root(g.Add(ArrayObject{ArrayKind::SingleString,
                            BinaryArrayType::Single,
                            {static_cast<std::int32_t>(texts.size())},
@@ -158,17 +157,17 @@ TEST(NrbfRoundTrip, CyclesAndSharedObjectsKeepTheirShape) {
                   {"next", "other"},
                   {MemberType::Class("Node", lib), MemberType::Class("Node", lib)}});
   ObjectId a = g.Add(ClassObject{node, {Null{}, Null{}}});
-  ObjectId b = g.Add(ClassObject{node, {Ref{a}, Ref{a}}});
-  std::get<ClassObject>(*g.Find(a)).values = {Ref{b}, Ref{a}};  // a -> b -> a, a -> a
+  ObjectId b = g.Add(ClassObject{node, {ObjectRef{a}, ObjectRef{a}}});
+  std::get<ClassObject>(*g.Find(a)).values = {ObjectRef{b}, ObjectRef{a}};  // a -> b -> a, a -> a
   g.root(a);
   std::vector<std::uint8_t> bytes = Encode(g);
   Graph back = Decode(bytes);
   const auto* ra = back.FindAs<ClassObject>(back.root());
   ASSERT_TRUE(ra);
-  EXPECT_EQ(std::get<Ref>(ra->values[1]).id, back.root());
+  EXPECT_EQ(std::get<ObjectRef>(ra->values[1]).id, back.root());
   const auto* rb = back.ResolveAs<ClassObject>(ra->values[0]);
   ASSERT_TRUE(rb);
-  EXPECT_EQ(std::get<Ref>(rb->values[0]).id, back.root());
+  EXPECT_EQ(std::get<ObjectRef>(rb->values[0]).id, back.root());
   EXPECT_EQ(Encode(back), bytes);
 }
 
@@ -176,8 +175,12 @@ TEST(NrbfRoundTrip, UnreachableObjectsAreLeftOutAndIdsRenumbered) {
   Graph g;
   g.Add(StringObject{"orphan"});
   ObjectId s = g.Add(StringObject{"kept"});
-  g.root(g.Add(ArrayObject{
-      ArrayKind::SingleObject, BinaryArrayType::Single, {1}, {}, MemberType::Object(), {Ref{s}}}));
+  g.root(g.Add(ArrayObject{ArrayKind::SingleObject,
+                           BinaryArrayType::Single,
+                           {1},
+                           {},
+                           MemberType::Object(),
+                           {ObjectRef{s}}}));
   Graph back = Decode(Encode(g));
   EXPECT_EQ(back.root(), 1);
   EXPECT_EQ(back.objects().size(), 2u);
@@ -259,7 +262,7 @@ TEST(NrbfRoundTrip, WriterRefusesGraphsThatCouldNotBeRead) {
                              {1},
                              {},
                              MemberType::Object(),
-                             {Ref{77}}}));
+                             {ObjectRef{77}}}));
     cases.push_back({"dangling reference", std::move(g), "absent"});
   }
   {
@@ -283,9 +286,10 @@ TEST(NrbfRoundTrip, WriterRefusesGraphsThatCouldNotBeRead) {
   }
   for (const Case& c : cases) {
     std::vector<std::uint8_t> out;
-    Error error;
-    EXPECT_FALSE(Write(c.graph, out, &error)) << c.name;
-    EXPECT_NE(error.message.find(c.expected), std::string::npos) << c.name << ": " << error.message;
+    Result<void> written = Write(c.graph, out);
+    ASSERT_FALSE(written) << c.name;
+    EXPECT_NE(written.error().message.find(c.expected), std::string::npos)
+        << c.name << ": " << written.error().message;
   }
 }
 

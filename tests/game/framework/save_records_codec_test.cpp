@@ -15,16 +15,17 @@ namespace nrbf = engine::nrbf;
 
 std::vector<std::uint8_t> Encode(const SaveData& d) {
   std::vector<std::uint8_t> out;
-  std::string error;
-  EXPECT_TRUE(EncodeSaveData(d, out, &error)) << error;
+  engine::Result<void> written = EncodeSaveData(d, out);
+  EXPECT_TRUE(written) << written.error().Text();
   return out;
 }
 
 SaveData Decode(const std::vector<std::uint8_t>& bytes) {
-  SaveData d;
-  std::string error;
-  EXPECT_TRUE(DecodeSaveData(bytes, d, &error)) << error;
-  return d;
+  engine::Result<DecodedSave> decoded = DecodeSaveData(bytes);
+  EXPECT_TRUE(decoded) << decoded.error().Text();
+  if (!decoded) return {};
+  EXPECT_EQ(decoded->trailingBytes, 0u);
+  return std::move(decoded->data);
 }
 
 void ExpectPose(float x, float y, float z, float qx, float qy, float qz, float qw, const auto& r) {
@@ -137,8 +138,9 @@ TEST(SaveRecordsCodec, ListCapacityGrowsLikeTheGrowableList) {
   // In the stream: the backing array is as long as the capacity, nulls past the count.
   SaveData d;
   for (int i = 0; i < 5; ++i) d.inventoryObjectSaveDatas.push_back({"x", 1, 0});
-  std::optional<nrbf::Graph> g = nrbf::Read(Encode(d));
-  ASSERT_TRUE(g);
+  engine::Result<nrbf::Message> message = nrbf::Read(Encode(d));
+  ASSERT_TRUE(message);
+  const nrbf::Graph* g = &message->graph;
   const auto* root = g->FindAs<nrbf::ClassObject>(g->root());
   const auto* list = g->ResolveAs<nrbf::ClassObject>(*root->Member("inventoryObjectSaveDatas"));
   ASSERT_TRUE(list);
@@ -148,7 +150,7 @@ TEST(SaveRecordsCodec, ListCapacityGrowsLikeTheGrowableList) {
   const auto* items = g->ResolveAs<nrbf::ArrayObject>(*list->Member("_items"));
   ASSERT_TRUE(items);
   ASSERT_EQ(items->elements.size(), 8u);
-  EXPECT_TRUE(std::holds_alternative<nrbf::Ref>(items->elements[4]));
+  EXPECT_TRUE(std::holds_alternative<nrbf::ObjectRef>(items->elements[4]));
   EXPECT_TRUE(std::holds_alternative<nrbf::Null>(items->elements[5]));
 }
 
@@ -329,12 +331,13 @@ TEST(SaveRecordsCodec, ReadsOtherLayoutsOfTheSameClasses) {
        nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32)}});
   nrbf::ObjectId entry =
       g.Add(nrbf::ClassObject{inv, {std::int32_t{7}, nrbf::Null{}, std::int32_t{3}}});
-  nrbf::ObjectId items = g.Add(nrbf::ArrayObject{nrbf::ArrayKind::SingleObject,
-                                                 nrbf::BinaryArrayType::Single,
-                                                 {3},
-                                                 {},
-                                                 nrbf::MemberType::Object(),
-                                                 {nrbf::Null{}, nrbf::Ref{entry}, nrbf::Null{}}});
+  nrbf::ObjectId items =
+      g.Add(nrbf::ArrayObject{nrbf::ArrayKind::SingleObject,
+                              nrbf::BinaryArrayType::Single,
+                              {3},
+                              {},
+                              nrbf::MemberType::Object(),
+                              {nrbf::Null{}, nrbf::ObjectRef{entry}, nrbf::Null{}}});
   auto listLayout = std::make_shared<nrbf::ClassLayout>(nrbf::ClassLayout{
       "AnyList",
       true,
@@ -343,8 +346,8 @@ TEST(SaveRecordsCodec, ReadsOtherLayoutsOfTheSameClasses) {
       {"_version", "_size", "_items"},
       {nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32),
        nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32), nrbf::MemberType::ObjectArray()}});
-  nrbf::ObjectId list =
-      g.Add(nrbf::ClassObject{listLayout, {std::int32_t{9}, std::int32_t{2}, nrbf::Ref{items}}});
+  nrbf::ObjectId list = g.Add(
+      nrbf::ClassObject{listLayout, {std::int32_t{9}, std::int32_t{2}, nrbf::ObjectRef{items}}});
   auto root = std::make_shared<nrbf::ClassLayout>(
       nrbf::ClassLayout{"SaveData",
                         false,
@@ -353,9 +356,9 @@ TEST(SaveRecordsCodec, ReadsOtherLayoutsOfTheSameClasses) {
                         {"playerSaveData", "storylineObjectSaveDatas", "sceneObjectSaveDatas",
                          "inventoryObjectSaveDatas", "completedQuests", "activeQuests"},
                         {}});
-  g.root(g.Add(nrbf::ClassObject{
-      root,
-      {nrbf::Null{}, nrbf::Null{}, nrbf::Null{}, nrbf::Ref{list}, nrbf::Null{}, nrbf::Null{}}}));
+  g.root(g.Add(nrbf::ClassObject{root,
+                                 {nrbf::Null{}, nrbf::Null{}, nrbf::Null{}, nrbf::ObjectRef{list},
+                                  nrbf::Null{}, nrbf::Null{}}}));
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(nrbf::Write(g, bytes));
   SaveData d = Decode(bytes);
@@ -383,7 +386,7 @@ TEST(SaveRecordsCodec, TreesOfTheWrongShapeAreRefused) {
   SaveData good = LongTree(2);
   std::vector<std::uint8_t> goodBytes = Encode(good);
   auto patched = [&](auto edit) {
-    nrbf::Graph g = *nrbf::Read(goodBytes);
+    nrbf::Graph g = nrbf::Read(goodBytes)->graph;
     edit(g);
     std::vector<std::uint8_t> bytes;
     EXPECT_TRUE(nrbf::Write(g, bytes));
@@ -426,11 +429,10 @@ TEST(SaveRecordsCodec, TreesOfTheWrongShapeAreRefused) {
       {"not a stream at all", {1, 2, 3}, "serialization header"},
   };
   for (const Case& c : cases) {
-    SaveData out = good;
-    std::string error;
-    EXPECT_FALSE(DecodeSaveData(c.bytes, out, &error)) << c.name;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
-    ExpectSame(good, out);  // untouched on failure
+    engine::Result<DecodedSave> decoded = DecodeSaveData(c.bytes);
+    ASSERT_FALSE(decoded) << c.name;
+    EXPECT_NE(decoded.error().Text().find(c.expected), std::string::npos)
+        << c.name << ": " << decoded.error().Text();
   }
 }
 
@@ -438,9 +440,9 @@ TEST(SaveRecordsCodec, TextThatCouldNotBeReadBackIsRefused) {
   SaveData d;
   d.inventoryObjectSaveDatas = {{"bad \xFF name", 1, 0}};
   std::vector<std::uint8_t> out;
-  std::string error;
-  EXPECT_FALSE(EncodeSaveData(d, out, &error));
-  EXPECT_NE(error.find("UTF-8"), std::string::npos);
+  engine::Result<void> written = EncodeSaveData(d, out);
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.error().message.find("UTF-8"), std::string::npos);
 }
 
 }  // namespace
