@@ -29,19 +29,19 @@ std::filesystem::path SaveController::BadFilePath() {
 }
 
 void SaveController::SceneObjectsDataForSave() {
-  const auto& source = SaveHooks::Get().sceneObjects;
+  const auto& source = SaveHooks::Current().sceneObjects;
   if (!source) return;
   if (auto list = source()) saveData.sceneObjectSaveDatas = std::move(*list);
 }
 
 void SaveController::StorylineObjectsForSave() {
-  const auto& source = SaveHooks::Get().storylineObjects;
+  const auto& source = SaveHooks::Current().storylineObjects;
   if (!source) return;
   if (auto list = source()) saveData.storylineObjectSaveDatas = std::move(*list);
 }
 
 void SaveController::SaveDataForPlayerSave() {
-  const auto& source = SaveHooks::Get().playerTransform;
+  const auto& source = SaveHooks::Current().playerTransform;
   engine::Transform* player = source ? source() : nullptr;
   if (!player) return;
   PlayerSaveData record;
@@ -50,41 +50,68 @@ void SaveController::SaveDataForPlayerSave() {
   saveData.playerSaveData = std::move(record);
 }
 
-void SaveController::Save() {
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  if (!EncodeSaveData(saveData, bytes, &error) ||
-      !WriteFileAtomically(GlobalSettings::SaveFilePath(), bytes, flushToDisk, &error)) {
-    engine::Debug::Log("save.dat not written, the previous save is kept: " + error);
+bool SaveController::MayReplaceFile() {
+  if (fileIsOurs_) return true;
+  // No file: nothing to lose (a new game has deleted it, or there never was one), and from
+  // here on the file holds this game. An error asking counts as a file being there.
+  std::error_code ec;
+  if (!std::filesystem::exists(GlobalSettings::SaveFilePath(), ec) && !ec) {
+    fileIsOurs_ = true;
+    return true;
   }
+  if (!refusalLogged_) {
+    refusalLogged_ = true;
+    engine::Debug::Log(
+        "save.dat not written: this game has not loaded it and no new game has started, so the "
+        "saved game is kept");
+  }
+  return false;
+}
+
+void SaveController::Save() {
+  if (!MayReplaceFile()) return;
+  engine::Result<void> written = EncodeSaveData(saveData, bytes_);
+  if (written) written = WriteFileAtomically(GlobalSettings::SaveFilePath(), bytes_, flushToDisk);
+  if (!written)
+    engine::Debug::Log("save.dat not written, the previous save is kept: " +
+                       written.error().Text());
 }
 
 bool SaveController::Load() {
   const std::filesystem::path path = GlobalSettings::SaveFilePath();
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  const ReadFileStatus status =
-      ReadWholeFile(path, engine::nrbf::ReadLimits{}.maxInputBytes, bytes, &error);
-  if (status == ReadFileStatus::Missing) {
-    engine::Debug::Log("save.dat File Not Found!!!");
-    return false;
-  }
-  if (status == ReadFileStatus::Failed) {
+  engine::Result<FileBytes> file = ReadWholeFile(path, engine::nrbf::ReadLimits{}.maxInputBytes);
+  if (!file) {
     // The file may be sound and the fault passing (permissions, a disk error): leave it.
-    engine::Debug::Log("save.dat could not be read: " + error);
+    engine::Debug::Log("save.dat could not be read: " + file.error().Text());
     return false;
   }
-  SaveData loaded;
-  if (status == ReadFileStatus::TooLarge || !DecodeSaveData(bytes, loaded, &error)) {
+  if (file->state == FileBytes::State::Missing) {
+    engine::Debug::Log("save.dat File Not Found!!!");
+    fileIsOurs_ = true;
+    return false;
+  }
+  engine::Result<DecodedSave> decoded =
+      file->state == FileBytes::State::TooLarge
+          ? engine::MakeError("the file is " + std::to_string(file->size) +
+                              " bytes, more than the limit of " +
+                              std::to_string(engine::nrbf::ReadLimits{}.maxInputBytes))
+          : DecodeSaveData(file->bytes);
+  if (!decoded) {
     // Keep the player's file for a maintainer rather than overwriting it with a fresh game.
     std::error_code ec;
     std::filesystem::rename(path, BadFilePath(), ec);
+    if (!ec) fileIsOurs_ = true;
     engine::Debug::Log(
-        "save.dat could not be decoded (" + error + "); " +
+        "save.dat could not be decoded (" + decoded.error().Text() + "); " +
         (ec ? "it could not be kept aside: " + ec.message() : std::string("kept as save.dat.bad")));
     return false;
   }
-  saveData = std::move(loaded);
+  if (decoded->trailingBytes > 0)
+    engine::Debug::Log("save.dat has " + std::to_string(decoded->trailingBytes) +
+                       " bytes after the end of the saved game; they are ignored");
+  loaded_ = decoded->data;
+  saveData = std::move(decoded->data);
+  fileIsOurs_ = true;
   engine::Debug::Log("save.dat File Loaded!!!");
   StopRoutine(loadRoutine_);
   loadRoutine_ = StartRoutine(LoadCor());
@@ -100,23 +127,26 @@ engine::Routine SaveController::LoadCor() {
   LoadSceneObjects();
   LoadStorylineObjects();
   LoadPlayerData();
+  loaded_.reset();
 }
 
 void SaveController::LoadIventoryDataToInventory() {
-  if (const auto& step = SaveHooks::Get().restoreInventory) step(saveData.inventoryObjectSaveDatas);
+  if (const auto& step = SaveHooks::Current().restoreInventory)
+    step(RestoreSource().inventoryObjectSaveDatas);
 }
 
 void SaveController::LoadSceneObjects() {
-  if (const auto& step = SaveHooks::Get().restoreSceneObjects) step(saveData.sceneObjectSaveDatas);
+  if (const auto& step = SaveHooks::Current().restoreSceneObjects)
+    step(RestoreSource().sceneObjectSaveDatas);
 }
 
 void SaveController::LoadStorylineObjects() {
-  if (const auto& step = SaveHooks::Get().restoreStorylineObjects)
-    step(saveData.storylineObjectSaveDatas);
+  if (const auto& step = SaveHooks::Current().restoreStorylineObjects)
+    step(RestoreSource().storylineObjectSaveDatas);
 }
 
 void SaveController::LoadPlayerData() {
-  if (const auto& step = SaveHooks::Get().restorePlayer) step(saveData.playerSaveData);
+  if (const auto& step = SaveHooks::Current().restorePlayer) step(RestoreSource().playerSaveData);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -38,12 +40,21 @@ class SaveController : public Singletone<SaveController> {
 
   // Writes the whole tree to "save.dat". The old file stays whole until the new one is
   // complete on disk; a failure is logged and keeps the old file.
+  //
+  // A saved game is never replaced by a tree that did not come from it: while this service has
+  // neither loaded the file nor seen it absent (a new game deletes it), Save() writes nothing
+  // and says so once in the log. A scene that never continues the game (a test street, an
+  // intro run after the progress keys were lost) thus leaves the player's game alone.
   void Save();
   // Reads "save.dat" into `saveData` and starts the load routine. False, with `saveData` kept,
-  // when there is no file, or when it cannot be decoded (it is then kept as "save.dat.bad").
+  // when there is no file; when it cannot be read (it stays where it is: the fault may pass);
+  // or when it cannot be decoded (it is then kept as "save.dat.bad"). Bytes after the end of
+  // the saved message are ignored with one log line.
   bool Load();
 
-  // ----- restore steps, run by the load routine in this order
+  // ----- restore steps, run by the load routine in this order; they hand out the tree Load()
+  // decoded (until the routine has run), so refreshes and saves made meanwhile change nothing
+  // of what is restored. Called on their own they hand out `saveData`.
 
   void LoadIventoryDataToInventory();
   void LoadSceneObjects();
@@ -58,8 +69,16 @@ class SaveController : public Singletone<SaveController> {
 
  private:
   engine::Routine LoadCor();
+  // What the restore steps hand out.
+  const SaveData& RestoreSource() const { return loaded_ ? *loaded_ : saveData; }
+  // True when a write cannot cost a saved game; see Save().
+  bool MayReplaceFile();
 
   engine::RoutineHandle loadRoutine_;
+  std::optional<SaveData> loaded_;  // the decoded tree, until the load routine has run
+  bool fileIsOurs_ = false;         // loaded, or seen absent, by this service
+  bool refusalLogged_ = false;
+  std::vector<std::uint8_t> bytes_;  // reused by every Save()
 };
 
 template <class Slots>
