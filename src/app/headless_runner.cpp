@@ -23,7 +23,9 @@ std::string PrepareApplication(const RunOptions& options) {
       options.offline ? engine::NetworkReachability::NotReachable
                       : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   // A broken store is reported and the game goes on with preferences in memory.
-  return engine::Preferences::Open(Application::persistentDataPath() / "prefs.sqlite3");
+  engine::Result<void> prefs =
+      engine::Preferences::Open(Application::persistentDataPath() / "prefs.sqlite3");
+  return prefs ? std::string() : prefs.error().message;
 }
 
 int RunHeadless(const RunOptions& options) {

@@ -22,7 +22,7 @@ class WorldTest : public ::testing::Test {
  protected:
   WorldTest() : dataDir(FreshTempDir("world")), world(MakeOptions()) {
     engine::Application::persistentDataPath(dataDir);
-    engine::Preferences::Open(dataDir / "prefs.sqlite3");
+    EXPECT_TRUE(engine::Preferences::Open(dataDir / "prefs.sqlite3"));
   }
   ~WorldTest() override {
     engine::Preferences::Close();

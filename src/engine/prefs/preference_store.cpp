@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include "engine/prefs/preference_syncer.h"
+
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -47,29 +50,107 @@ std::string Exec(sqlite3* db, const char* sql) {
   return error;
 }
 
+// What reading a file's structure found.
+struct Verdict {
+  std::string error;     // empty when the file is a healthy database
+  bool damaged = false;  // SQLite says the bytes are not (or no longer) a database
+};
+
+bool IsDamage(int code) {
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 // Reads the whole file's structure without writing: catches files that are not
 // databases, damaged pages and stores locked by another process.
-std::string Verify(sqlite3* db) {
+Verdict Verify(sqlite3* db) {
   sqlite3_stmt* check = nullptr;
   if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
-    return sqlite3_errmsg(db);
-  std::string error;
+    return {sqlite3_errmsg(db), IsDamage(sqlite3_extended_errcode(db) & 0xFF)};
+  Verdict verdict;
   int rc = sqlite3_step(check);
   if (rc == SQLITE_ROW) {
     const unsigned char* text = sqlite3_column_text(check, 0);
-    std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
-    if (verdict != "ok") error = "damaged: " + verdict;
+    std::string found = text ? reinterpret_cast<const char*>(text) : "";
+    if (found != "ok") verdict = {"damaged: " + found, true};
   } else {
-    error = sqlite3_errmsg(db);
+    verdict = {sqlite3_errmsg(db), IsDamage(rc & 0xFF)};
   }
   sqlite3_finalize(check);
-  return error;
+  return verdict;
 }
+
+// A healthy database is ours to change only when it is empty (a new store) or
+// holds exactly our table with our columns; anything else belongs to someone
+// else, or to another version of the game, and is refused before any write.
+std::string CheckSchema(sqlite3* db) {
+  sqlite3_stmt* list = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &list, nullptr) !=
+      SQLITE_OK)
+    return sqlite3_errmsg(db);
+  std::string error;
+  bool hasPrefs = false;
+  while (sqlite3_step(list) == SQLITE_ROW) {
+    auto text = [&](int column) {
+      const unsigned char* t = sqlite3_column_text(list, column);
+      return std::string(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    if (text(0) == "table" && text(1) == "prefs")
+      hasPrefs = true;
+    else if (error.empty())
+      error = "not a preference store: it holds the " + text(0) + " \"" + text(1) + "\"";
+  }
+  sqlite3_finalize(list);
+  if (!error.empty() || !hasPrefs) return error;
+
+  sqlite3_stmt* columns = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &columns,
+                         nullptr) != SQLITE_OK)
+    return sqlite3_errmsg(db);
+  std::string shape;
+  while (sqlite3_step(columns) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(columns, 0);
+    shape += std::string(name ? reinterpret_cast<const char*>(name) : "") + ":" +
+             std::to_string(sqlite3_column_int(columns, 1)) + " ";
+  }
+  sqlite3_finalize(columns);
+  if (shape != "key:1 value:0 ")
+    return "not a preference store of this game: its prefs table has other columns";
+  return {};
+}
+
+// Moves a damaged store and the journals that belong to it aside, so that it can
+// be looked at (or opened by SQLite under its new name) and a fresh store take
+// its place. The shared-memory index is rebuilt from the log: it just goes.
+std::string SetAside(const std::filesystem::path& file, const std::filesystem::path& bad) {
+  std::error_code ec;
+  std::filesystem::rename(file, bad, ec);
+  if (ec) return "cannot move it aside: " + ec.message();
+  for (const char* journal : {"-wal", "-journal"}) {
+    std::filesystem::path from = file, to = bad;
+    from += journal;
+    to += journal;
+    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+  }
+  std::filesystem::path shm = file;
+  shm += "-shm";
+  std::filesystem::remove(shm, ec);
+  return {};
+}
+
+// How long after a change the syncer folds it into the main file: long enough to
+// gather a burst of sets into one sync, short enough that a power cut costs
+// little, and off the once-a-second beat of the play-time counter.
+constexpr std::chrono::milliseconds kSyncDelay{400};
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem::path& file,
-                                                           std::string& error) {
+Result<std::unique_ptr<PreferenceStore>> PreferenceStore::OpenFile(
+    const std::filesystem::path& file) {
+  return Open(file, true);
+}
+
+Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesystem::path& file,
+                                                               bool mayRepair) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
@@ -77,24 +158,42 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem
   store->file_ = file;
   int rc = sqlite3_open_v2(file.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr);
-  if (rc != SQLITE_OK) {
-    error = store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc);
-    return nullptr;
-  }
+  if (rc != SQLITE_OK)
+    return MakeError(store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc), file.string());
   sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
   // SQLite quietly opens a write-protected file read-only; every set would fail.
-  if (sqlite3_db_readonly(store->db_, "main") == 1) {
-    error = "the file is read-only";
-    return nullptr;
+  if (sqlite3_db_readonly(store->db_, "main") == 1)
+    return MakeError("the file is read-only", file.string());
+  // Nothing may be written before the file has proved to be a healthy store of ours.
+  if (Verdict verdict = Verify(store->db_); !verdict.error.empty()) {
+    if (!verdict.damaged || !mayRepair) return MakeError(verdict.error, file.string());
+    store.reset();  // closes the file before it moves
+    std::filesystem::path bad = file;
+    bad += ".bad";
+    if (std::string error = SetAside(file, bad); !error.empty())
+      return MakeError(verdict.error + ", and " + error, file.string());
+    Result<std::unique_ptr<PreferenceStore>> fresh = Open(file, false);
+    if (fresh)
+      (*fresh)->recovery_ = "Preferences: the store " + file.string() + " was damaged (" +
+                            verdict.error + "); it is kept as " + bad.string() +
+                            " and a fresh store is used";
+    return fresh;
   }
-  // Nothing may be written before the file has proved to be a healthy store.
-  if (error = Verify(store->db_); !error.empty()) return nullptr;
-  // WAL: one sync per commit instead of several, and readers never block. FULL:
-  // the commit is synced to storage before the set returns.
-  if (error = Exec(store->db_, "PRAGMA journal_mode=WAL"); !error.empty()) return nullptr;
-  if (error = Exec(store->db_, "PRAGMA synchronous=FULL"); !error.empty()) return nullptr;
-  if (error = Exec(store->db_, kSchema); !error.empty()) return nullptr;
-  if (error = store->Prepare(); !error.empty()) return nullptr;
+  if (std::string error = CheckSchema(store->db_); !error.empty())
+    return MakeError(error, file.string());
+  // WAL with NORMAL syncing: a commit is one append to the log, which the
+  // operating system holds as soon as the set returns, so a killed process loses
+  // nothing; waiting for the disk is left to the syncer's checkpoints, off the
+  // game's thread. The store never checkpoints on its own for the same reason.
+  for (const char* pragma :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"}) {
+    if (std::string error = Exec(store->db_, pragma); !error.empty())
+      return MakeError(error, file.string());
+  }
+  if (std::string error = Exec(store->db_, kSchema); !error.empty())
+    return MakeError(error, file.string());
+  if (std::string error = store->Prepare(); !error.empty()) return MakeError(error, file.string());
+  store->syncer_ = PreferenceSyncer::Start(file, kSyncDelay);
   return store;
 }
 
@@ -109,6 +208,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenMemory() {
 }
 
 PreferenceStore::~PreferenceStore() {
+  syncer_.reset();  // its connection goes first, so that ours is the last one
   for (sqlite3_stmt* s : {lookup_, put_, delete_, deleteAll_}) sqlite3_finalize(s);
   // The last connection to close folds the write-ahead log into the main file.
   sqlite3_close_v2(db_);
@@ -131,8 +231,9 @@ std::string PreferenceStore::Prepare() {
 std::string PreferenceStore::Run(sqlite3_stmt* statement) {
   ResetOnExit reset{statement};
   int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE || rc == SQLITE_ROW) return {};
-  return sqlite3_errmsg(db_);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) return sqlite3_errmsg(db_);
+  if (syncer_) syncer_->Changed();
+  return {};
 }
 
 bool PreferenceStore::Lookup(std::string_view key) {
@@ -204,6 +305,14 @@ std::string PreferenceStore::Checkpoint() {
   if (file_.empty()) return {};
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+}
+
+void PreferenceStore::WaitUntilSynced() {
+  if (syncer_) syncer_->WaitUntilSynced();
+}
+
+std::string PreferenceStore::TakeSyncFailure() {
+  return syncer_ ? syncer_->TakeFailure() : std::string();
 }
 
 }  // namespace engine

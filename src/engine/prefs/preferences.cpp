@@ -25,8 +25,14 @@ PreferenceStore* Store(State& s) {
   return s.store.get();
 }
 
-// Logs a failed write: `what` is the action ("store"), `key` the key it was for.
-bool Report(std::string_view what, std::string_view key, const std::string& error) {
+// Logs a failed write: `what` is the action ("store"), `key` the key it was for;
+// and a failed background sync, once per failure, on this (the caller's) thread.
+bool Report(PreferenceStore* store, std::string_view what, std::string_view key,
+            const std::string& error) {
+  if (store) {
+    if (std::string failure = store->TakeSyncFailure(); !failure.empty())
+      Debug::Log("Preferences: cannot sync " + store->file().string() + ": " + failure);
+  }
   if (error.empty()) return true;
   Debug::Log("Preferences: cannot " + std::string(what) + " \"" + std::string(key) +
              "\": " + error);
@@ -35,18 +41,22 @@ bool Report(std::string_view what, std::string_view key, const std::string& erro
 
 }  // namespace
 
-std::string Preferences::Open(const std::filesystem::path& file) {
+Result<void> Preferences::Open(const std::filesystem::path& file) {
   State& s = Shared();
   std::lock_guard lock(s.mutex);
   s.store.reset();
-  std::string error;
-  s.store = PreferenceStore::OpenFile(file, error);
-  if (s.store) return {};
-  std::string message = "Preferences: the store " + file.string() + " cannot be used (" + error +
+  Result<std::unique_ptr<PreferenceStore>> opened = PreferenceStore::OpenFile(file);
+  if (opened) {
+    s.store = std::move(*opened);
+    if (!s.store->recovery().empty()) Debug::Log(s.store->recovery());
+    return {};
+  }
+  std::string message = "Preferences: the store " + file.string() + " cannot be used (" +
+                        opened.error().message +
                         "); running on an in-memory store, the file is left untouched";
   Debug::Log(message);
   s.store = PreferenceStore::OpenMemory();
-  return message;
+  return MakeError(std::move(message), file.string());
 }
 
 void Preferences::Close() {
@@ -88,21 +98,21 @@ bool Preferences::SetInt(std::string_view key, int value) {
   State& s = Shared();
   std::lock_guard lock(s.mutex);
   PreferenceStore* store = Store(s);
-  return Report("store", key, store ? store->SetInt(key, value) : "out of memory");
+  return Report(store, "store", key, store ? store->SetInt(key, value) : "out of memory");
 }
 
 bool Preferences::SetFloat(std::string_view key, float value) {
   State& s = Shared();
   std::lock_guard lock(s.mutex);
   PreferenceStore* store = Store(s);
-  return Report("store", key, store ? store->SetFloat(key, value) : "out of memory");
+  return Report(store, "store", key, store ? store->SetFloat(key, value) : "out of memory");
 }
 
 bool Preferences::SetString(std::string_view key, std::string_view value) {
   State& s = Shared();
   std::lock_guard lock(s.mutex);
   PreferenceStore* store = Store(s);
-  return Report("store", key, store ? store->SetString(key, value) : "out of memory");
+  return Report(store, "store", key, store ? store->SetString(key, value) : "out of memory");
 }
 
 bool Preferences::HasKey(std::string_view key) {
@@ -115,7 +125,7 @@ bool Preferences::HasKey(std::string_view key) {
 void Preferences::DeleteKey(std::string_view key) {
   State& s = Shared();
   std::lock_guard lock(s.mutex);
-  if (PreferenceStore* store = Store(s)) Report("delete", key, store->DeleteKey(key));
+  if (PreferenceStore* store = Store(s)) Report(store, "delete", key, store->DeleteKey(key));
 }
 
 void Preferences::DeleteAll() {
@@ -133,6 +143,12 @@ void Preferences::Save() {
   if (!s.store) return;
   if (std::string error = s.store->Checkpoint(); !error.empty())
     Debug::Log("Preferences: cannot save " + s.store->file().string() + ": " + error);
+}
+
+void Preferences::WaitUntilSynced() {
+  State& s = Shared();
+  std::lock_guard lock(s.mutex);
+  if (s.store) s.store->WaitUntilSynced();
 }
 
 }  // namespace engine

@@ -4,14 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 // The preference store: integers, floats and strings by key, kept across runs.
 //
 // Backed by SQLite. Every Set, DeleteKey and DeleteAll is its own committed
-// transaction with full syncing, so once it returns the change is on disk and
-// survives the process being killed at any moment afterwards. Until Open is
-// called (and after Close) the store lives in memory only.
+// transaction, appended to the store's write-ahead log before it returns: the
+// change is then in the operating system's hands and survives the process being
+// killed at any moment afterwards, and the getters see it at once. A set does
+// not wait for the disk (that took milliseconds, and the game sets keys while it
+// plays); a background thread folds the log into the main file and syncs it a
+// fraction of a second after changes. A power cut or an operating system crash
+// may therefore lose the changes of that last fraction of a second, never the
+// store's consistency. Until Open is called (and after Close) the store lives in
+// memory only.
 //
 // A key holds one value of one type; setting it with another type replaces it.
 // Reading a key with a getter of a different type gives the default, exactly as
@@ -23,13 +31,18 @@ class Preferences {
  public:
   // Opens (creating it and its folder when missing) the store kept in `file`;
   // the game's is "prefs.sqlite3" in the persistent data folder. Closes any
-  // store opened before. Returns an empty text on success.
+  // store opened before.
+  //
+  // A damaged file (not a database, damaged pages) is moved aside as
+  // "<file>.bad" and a fresh store takes its place, with one line in the debug
+  // log; that counts as success, and what is set afterwards persists as usual.
   //
   // A store that cannot be used (locked by another process for longer than a
-  // short wait, not a database, damaged, read-only) is left untouched: the
-  // returned text says what went wrong, the same line goes to the debug log, and
-  // the store runs in memory for the rest of the run.
-  static std::string Open(const std::filesystem::path& file);
+  // short wait, read-only, a folder, a database that is not a preference store
+  // of this game) is left exactly as it was: the error says what went wrong, the
+  // same line goes to the debug log, and the store runs in memory for the rest
+  // of the run.
+  static Result<void> Open(const std::filesystem::path& file);
   // Closes the file store, if any; the store is then empty and in memory.
   static void Close();
   // The file behind the store, or empty while it lives in memory.
@@ -50,9 +63,13 @@ class Preferences {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 
-  // Sets are durable on their own; Save folds the store's write-ahead log into
-  // its main file, which keeps the folder tidy before a long pause.
+  // Folds the store's write-ahead log into its main file now and waits for the
+  // disk, on the calling thread: before a long pause, or before the process is
+  // left to a power cut.
   static void Save();
+  // Returns once the background sync has reached every change made so far
+  // (without waiting out its delay); at once for a store in memory.
+  static void WaitUntilSynced();
 };
 
 }  // namespace engine

@@ -12,10 +12,13 @@
 #include <iterator>
 #include <limits>
 
+#include <sqlite3.h>
+
 #include "engine/core/log.h"
 #include "support/test_paths.h"
 
 using engine::Preferences;
+using engine::Result;
 namespace fs = std::filesystem;
 
 namespace {
@@ -93,13 +96,13 @@ TEST_F(PreferencesTest, WorksInMemoryWithoutAStore) {
 }
 
 TEST_F(PreferencesTest, AKeyReadWithTheWrongTypeReadsAsTheDefault) {
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   Preferences::SetInt("int", 5);
   Preferences::SetFloat("float", 2.0f);  // whole-valued, still a float
   Preferences::SetString("string", "5");
   // Reopen so the types come back from the file, not from anything cached.
   Preferences::Close();
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
 
   EXPECT_EQ(Preferences::GetInt("int", -1), 5);
   EXPECT_EQ(Preferences::GetFloat("int", -1), -1);
@@ -135,14 +138,14 @@ TEST_F(PreferencesTest, AwkwardKeysAndValuesRoundTripThroughTheFile) {
       {"tiny", std::numeric_limits<float>::denorm_min()},
       {"third", 1.0f / 3.0f}};
 
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   for (auto& [k, v] : strings) ASSERT_TRUE(Preferences::SetString(k, v));
   for (auto& [k, v] : ints) ASSERT_TRUE(Preferences::SetInt(k, v));
   for (auto& [k, v] : floats) ASSERT_TRUE(Preferences::SetFloat(k, v));
   ASSERT_TRUE(Preferences::SetFloat("nan", std::nanf("")));
   Preferences::Close();
 
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   for (auto& [k, v] : strings) EXPECT_EQ(Preferences::GetString(k, "default"), v) << k;
   for (auto& [k, v] : ints) EXPECT_EQ(Preferences::GetInt(k, 42), v) << k;
   for (auto& [k, v] : floats) EXPECT_EQ(Preferences::GetFloat(k, 42), v) << k;
@@ -153,38 +156,38 @@ TEST_F(PreferencesTest, AwkwardKeysAndValuesRoundTripThroughTheFile) {
 
 TEST_F(PreferencesTest, ReopeningFindsTheValuesAndEachFileIsItsOwnStore) {
   fs::path other = dir / "nested" / "other.sqlite3";
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   EXPECT_EQ(Preferences::file(), file);
   Preferences::SetInt("GameTime", 120);
   Preferences::SetString("Language", "ru");
   Preferences::SetInt("gone", 1);
   Preferences::DeleteKey("gone");
 
-  ASSERT_EQ(Preferences::Open(other), "");  // closes the first store; makes its folder
+  ASSERT_TRUE(Preferences::Open(other));  // closes the first store; makes its folder
   EXPECT_FALSE(Preferences::HasKey("GameTime"));
   Preferences::SetInt("GameTime", 5);
 
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   EXPECT_EQ(Preferences::GetInt("GameTime"), 120);
   EXPECT_EQ(Preferences::GetString("Language"), "ru");
   EXPECT_FALSE(Preferences::HasKey("gone"));
   Preferences::DeleteAll();
   Preferences::Close();
 
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   EXPECT_FALSE(Preferences::HasKey("GameTime"));
-  ASSERT_EQ(Preferences::Open(other), "");
+  ASSERT_TRUE(Preferences::Open(other));
   EXPECT_EQ(Preferences::GetInt("GameTime"), 5);
 }
 
 TEST_F(PreferencesTest, EveryChangeThatReturnedSurvivesAKilledProcess) {
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   Preferences::SetInt("old", 1);
   Preferences::SetInt("deleted", 1);
   Preferences::Close();
 
   char verdict = RunInChildThenKill([&] {
-    bool ok = Preferences::Open(file).empty();
+    bool ok = Preferences::Open(file).ok();
     ok &= Preferences::SetInt("GameTime", 300);
     ok &= Preferences::SetFloat("MusicVolume", 0.25f);
     ok &= Preferences::SetString("Language", "es");
@@ -194,7 +197,7 @@ TEST_F(PreferencesTest, EveryChangeThatReturnedSurvivesAKilledProcess) {
   });
   ASSERT_EQ(verdict, 'y');
 
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   EXPECT_EQ(Preferences::GetInt("GameTime"), 300);
   EXPECT_EQ(Preferences::GetFloat("MusicVolume"), 0.25f);
   EXPECT_EQ(Preferences::GetString("Language"), "es");
@@ -203,54 +206,133 @@ TEST_F(PreferencesTest, EveryChangeThatReturnedSurvivesAKilledProcess) {
 }
 
 TEST_F(PreferencesTest, SaveFoldsChangesIntoTheMainFile) {
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   Preferences::SetInt("Sensitivity", 9);
   Preferences::Save();
   // The main file alone, without its write-ahead log, must now hold the value.
   fs::path copy = dir / "copy.sqlite3";
   fs::copy_file(file, copy);
-  ASSERT_EQ(Preferences::Open(copy), "");
+  ASSERT_TRUE(Preferences::Open(copy));
   EXPECT_EQ(Preferences::GetInt("Sensitivity"), 9);
+}
+
+// The background sync folds the log into the main file without a Save.
+TEST_F(PreferencesTest, ChangesReachTheMainFileInTheBackground) {
+  ASSERT_TRUE(Preferences::Open(file));
+  for (int i = 0; i < 3; ++i) {
+    Preferences::SetInt("GameTime", 100 + i);
+    Preferences::SetString("Language", i == 2 ? "es" : "ru");
+    Preferences::WaitUntilSynced();
+    // The main file alone, without its write-ahead log, holds every change so far.
+    fs::path copy = dir / ("copy" + std::to_string(i) + ".sqlite3");
+    fs::copy_file(file, copy);
+    ASSERT_TRUE(Preferences::Open(copy));
+    EXPECT_EQ(Preferences::GetInt("GameTime"), 100 + i) << i;
+    EXPECT_EQ(Preferences::GetString("Language"), i == 2 ? "es" : "ru") << i;
+    ASSERT_TRUE(Preferences::Open(file));
+  }
+  EXPECT_EQ(log.Count("Preferences:"), 0);
 }
 
 namespace {
 
 struct BadStore {
   const char* name;
-  // Makes the unusable store at `file`; may use the real store code to do it.
+  // Makes the bad store at `file`; may use the real store code to do it.
   std::function<void(const fs::path& file)> make;
 };
 
-const BadStore kBadStores[] = {
+// Another program's database, or a preference table of another shape: healthy SQLite files
+// that are not ours to change.
+void MakeDatabase(const fs::path& f, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+const BadStore kDamagedStores[] = {
     {"not a database",
      [](const fs::path& f) {
        WriteBytes(f, "Language=en\nMusicVolume=1\n" + std::string(5000, 'x'));
      }},
     {"damaged table",
      [](const fs::path& f) {
-       EXPECT_EQ(Preferences::Open(f), "");
+       EXPECT_TRUE(Preferences::Open(f));
        for (int i = 0; i < 100; ++i)
          Preferences::SetString("key" + std::to_string(i), std::string(100, 'v'));
        Preferences::Close();
        ASSERT_GT(fs::file_size(f), 3 * 4096u);
        WriteBytes(f, std::string(4096, '\xAB'), 4096);  // page 2: the table's root
      }},
-    {"a folder", [](const fs::path& f) { fs::create_directories(f); }},
 };
+
+const BadStore kUnusableStores[] = {
+    {"a folder", [](const fs::path& f) { fs::create_directories(f); }},
+    {"another program's database",
+     [](const fs::path& f) {
+       MakeDatabase(f,
+                    "CREATE TABLE accounts (name TEXT, balance REAL);"
+                    "INSERT INTO accounts VALUES ('key1', 10);");
+     }},
+    {"a preference table of other columns",
+     [](const fs::path& f) {
+       MakeDatabase(f,
+                    "CREATE TABLE prefs (name TEXT PRIMARY KEY, value, kind INTEGER);"
+                    "INSERT INTO prefs VALUES ('key1', 5, 1);");
+     }},
+};
+
+fs::path WithSuffix(fs::path p, const char* suffix) {
+  p += suffix;
+  return p;
+}
 
 }  // namespace
 
+// A damaged file is kept beside the store for a maintainer, and a fresh store takes its place
+// for good: what is set after the repair is there after a restart.
+TEST_F(PreferencesTest, ADamagedStoreIsMovedAsideAndTheFreshOneLasts) {
+  for (const BadStore& bad : kDamagedStores) {
+    SCOPED_TRACE(bad.name);
+    fs::path f = dir / (std::string(bad.name) + ".sqlite3");
+    bad.make(f);
+    const std::string before = ReadBytes(f);
+    log.Clear();
+
+    ASSERT_TRUE(Preferences::Open(f));
+    EXPECT_EQ(Preferences::file(), f);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.Count("kept as " + WithSuffix(f, ".bad").string()), 1);
+    EXPECT_EQ(ReadBytes(WithSuffix(f, ".bad")), before) << "the damaged file is kept whole";
+    EXPECT_FALSE(Preferences::HasKey("key1"));
+    EXPECT_TRUE(Preferences::SetInt("IntroComplete", 1));
+    EXPECT_TRUE(Preferences::SetString("Language", "ru"));
+    Preferences::Close();
+
+    // The restart: the fresh store opens cleanly, with what was set after the repair.
+    ASSERT_TRUE(Preferences::Open(f));
+    EXPECT_EQ(Preferences::GetInt("IntroComplete"), 1);
+    EXPECT_EQ(Preferences::GetString("Language"), "ru");
+    EXPECT_EQ(log.lines().size(), 1u) << "repaired once";
+    EXPECT_EQ(ReadBytes(WithSuffix(f, ".bad")), before);
+    Preferences::Close();
+  }
+}
+
+// A file that is not ours to change (or cannot be opened) is left exactly as it was, its
+// journal mode included: nothing is written before the checks.
 TEST_F(PreferencesTest, AnUnusableStoreGivesOneErrorAndTheGameRunsInMemory) {
-  for (const BadStore& bad : kBadStores) {
+  for (const BadStore& bad : kUnusableStores) {
     SCOPED_TRACE(bad.name);
     fs::path f = dir / (std::string(bad.name) + ".sqlite3");
     bad.make(f);
     std::string before = fs::is_regular_file(f) ? ReadBytes(f) : "";
     log.Clear();
 
-    std::string error = Preferences::Open(f);
-    EXPECT_NE(error, "");
-    EXPECT_NE(error.find(f.string()), std::string::npos) << error;
+    Result<void> opened = Preferences::Open(f);
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().Text().find(f.string()), std::string::npos) << opened.error().Text();
     EXPECT_EQ(log.Count("in-memory store"), 1);
     EXPECT_TRUE(Preferences::file().empty());
 
@@ -258,16 +340,18 @@ TEST_F(PreferencesTest, AnUnusableStoreGivesOneErrorAndTheGameRunsInMemory) {
     EXPECT_FALSE(Preferences::HasKey("key1"));
     EXPECT_TRUE(Preferences::SetInt("GameTime", 7));
     EXPECT_EQ(Preferences::GetInt("GameTime"), 7);
-    // ...and the bad file is exactly as it was.
+    Preferences::Close();
+    // ...and the bad file is exactly as it was, with no journal beside it.
     if (fs::is_regular_file(f)) {
       EXPECT_EQ(ReadBytes(f), before);
     }
-    Preferences::Close();
+    EXPECT_FALSE(fs::exists(WithSuffix(f, "-wal")));
+    EXPECT_FALSE(fs::exists(WithSuffix(f, ".bad")));
   }
 }
 
 TEST_F(PreferencesTest, AStoreLockedByAnotherProcessGivesOneErrorAndIsLeftAlone) {
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   Preferences::SetInt("GameTime", 50);
   Preferences::Close();
   const std::string before = ReadBytes(file);
@@ -284,7 +368,7 @@ TEST_F(PreferencesTest, AStoreLockedByAnotherProcessGivesOneErrorAndIsLeftAlone)
         return fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0;
       },
       [&] {
-        error = Preferences::Open(file);
+        error = Preferences::Open(file).error().Text();
         Preferences::SetInt("GameTime", 99);  // lands in memory only
       });
   ASSERT_EQ(verdict, 'y');
@@ -293,6 +377,6 @@ TEST_F(PreferencesTest, AStoreLockedByAnotherProcessGivesOneErrorAndIsLeftAlone)
   EXPECT_EQ(ReadBytes(file), before);
 
   // Once the other process is gone the store opens with its own value.
-  ASSERT_EQ(Preferences::Open(file), "");
+  ASSERT_TRUE(Preferences::Open(file));
   EXPECT_EQ(Preferences::GetInt("GameTime"), 50);
 }
