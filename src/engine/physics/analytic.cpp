@@ -75,12 +75,12 @@ bool RayCapsule(const btVector3& o, const btVector3& d, btScalar maxT, const btV
 
 bool RayRoundedBox(const btVector3& o, const btVector3& d, btScalar maxT, const btVector3& half,
                    btScalar radius, RayHit* hit) {
-  // Strictly inside the rounded box: no hit.
-  const btVector3 inner = ClampToBox(o, half);
-  if ((o - inner).length2() < radius * radius &&
-      (radius > 0 ||
-       (std::fabs(o.x()) < half.x() && std::fabs(o.y()) < half.y() && std::fabs(o.z()) < half.z())))
-    return false;
+  // Strictly inside the rounded box: no hit. Without a radius the distance to the box is zero
+  // everywhere inside it, so the box itself decides.
+  const bool inside = radius > 0 ? (o - ClampToBox(o, half)).length2() < radius * radius
+                                 : std::fabs(o.x()) < half.x() && std::fabs(o.y()) < half.y() &&
+                                       std::fabs(o.z()) < half.z();
+  if (inside) return false;
 
   // Slabs of the box grown by the radius.
   const btVector3 e = half + btVector3(radius, radius, radius);
