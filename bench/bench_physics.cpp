@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -76,8 +77,8 @@ void BM_Physics_Raycast(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     const Probe& p = probes[i++ & 4095];
-    RaycastHit hit;
-    hits += Physics::Raycast(p.origin, p.direction, hit, 50);
+    const std::optional<RaycastHit> hit = Physics::Raycast(p.origin, p.direction, 50);
+    hits += hit.has_value();
     benchmark::DoNotOptimize(hit);
   }
   state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
@@ -92,8 +93,8 @@ void BM_Physics_SphereCast(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     const Probe& p = probes[i++ & 4095];
-    RaycastHit hit;
-    hits += Physics::SphereCast(p.origin, 0.4f, p.direction, hit, 5);
+    const std::optional<RaycastHit> hit = Physics::SphereCast(p.origin, 0.4f, p.direction, 5);
+    hits += hit.has_value();
     benchmark::DoNotOptimize(hit);
   }
   state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
@@ -111,9 +112,8 @@ void BM_Physics_CapsuleSweep(benchmark::State& state) {
   for (auto _ : state) {
     const Probe& p = probes[i++ & 4095];
     const Vector3 dir = state.range(0) ? Vector3::down() : Vector3{p.direction.x, 0, p.direction.z};
-    QueryHit hit;
     benchmark::DoNotOptimize(
-        w.CapsuleSweep({p.origin.x, 1.1f, p.origin.z}, 0.475f, 1.95f, dir, 0.3f, solid, &hit));
+        w.CapsuleSweep({p.origin.x, 1.1f, p.origin.z}, 0.475f, 1.95f, dir, 0.3f, solid));
   }
 }
 BENCHMARK(BM_Physics_CapsuleSweep)->ArgName("down")->Arg(0)->Arg(1);

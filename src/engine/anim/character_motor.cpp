@@ -38,9 +38,10 @@ bool CharacterMotor::ProbeGround(float& groundY) const {
   // too; the body's own colliders contain the start and are not hit.
   Vector3 feet = transform().position();
   float lift = std::max(groundCheckDistance, 0.01f);
-  RaycastHit hit;
-  if (!Physics::Raycast(feet + Vector3::up() * lift, Vector3::down(), hit, 2 * lift)) return false;
-  groundY = hit.point.y;
+  const std::optional<RaycastHit> hit =
+      Physics::Raycast(feet + Vector3::up() * lift, Vector3::down(), 2 * lift);
+  if (!hit) return false;
+  groundY = hit->point.y;
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine::analytic {
+namespace engine::detail {
 namespace {
 
 constexpr btScalar kEpsilon = 1e-7f;
@@ -201,4 +201,4 @@ btScalar BoxSignedDistance(const btVector3& p, const btVector3& half, btVector3*
   return -depth;
 }
 
-}  // namespace engine::analytic
+}  // namespace engine::detail

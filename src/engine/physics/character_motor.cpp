@@ -39,7 +39,10 @@ struct Pass {
   // Moves `pos` along `dir` (unit) by up to `dist`, stopping kGap short of a
   // hit. Returns the distance travelled; *hit is filled when something was met.
   float SweepTo(Vector3& pos, Vector3 dir, float dist, QueryHit* hit, bool* met) const {
-    *met = world.CapsuleSweep(near, pos, radius, height, dir, dist + kGap, hit);
+    const std::optional<QueryHit> found =
+        world.CapsuleSweep(near, pos, radius, height, dir, dist + kGap);
+    *met = found.has_value();
+    if (found) *hit = *found;
     float travel = dist;
     if (*met) travel = std::clamp(hit->distance - kGap, 0.0f, dist);
     pos += dir * travel;

@@ -61,51 +61,53 @@ void Physics::queriesHitTriggers(bool hit) {
   PhysicsOfWorld().queriesHitTriggers = hit;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
-  if (!CheckRay("Raycast", origin, direction, maxDistance)) return false;
-  return PhysicsOfWorld().Raycast(origin, direction, maxDistance, layerMask, triggers, nullptr);
+std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                           int layerMask, QueryTriggerInteraction triggers) {
+  if (!CheckRay("Raycast", origin, direction, maxDistance)) return std::nullopt;
+  return PhysicsOfWorld().Raycast(origin, direction, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggerInteraction triggers) {
-  hit = RaycastHit{};
-  if (!CheckRay("Raycast", origin, direction, maxDistance)) return false;
-  return PhysicsOfWorld().Raycast(origin, direction, maxDistance, layerMask, triggers, &hit);
+HitCount Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                             QueryTriggerInteraction triggers, std::span<RaycastHit> hits) {
+  if (!CheckRay("RaycastAll", origin, direction, maxDistance)) return {};
+  return PhysicsOfWorld().RaycastAll(origin, direction, maxDistance, layerMask, triggers, hits);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
-  std::vector<RaycastHit> out;
-  if (CheckRay("RaycastAll", origin, direction, maxDistance))
-    PhysicsOfWorld().RaycastAll(origin, direction, maxDistance, layerMask, triggers, out);
-  return out;
+HitCount Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                             std::span<RaycastHit> hits) {
+  return RaycastAll(origin, direction, maxDistance, kDefaultRaycastLayers,
+                    QueryTriggerInteraction::UseGlobal, hits);
 }
 
-bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
-                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-  hit = RaycastHit{};
-  if (!CheckSphere("SphereCast", origin, radius, direction, maxDistance)) return false;
-  return PhysicsOfWorld().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers,
-                                     &hit);
-}
-
-std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
-                                               float maxDistance, int layerMask,
-                                               QueryTriggerInteraction triggers) {
-  std::vector<RaycastHit> out;
-  if (CheckSphere("SphereCastAll", origin, radius, direction, maxDistance))
-    PhysicsOfWorld().SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers,
-                                   out);
-  return out;
-}
-
-std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
+std::optional<RaycastHit> Physics::SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                              float maxDistance, int layerMask,
                                               QueryTriggerInteraction triggers) {
-  std::vector<Collider*> out;
-  if (CheckSphere("OverlapSphere", position, radius, Vector3::up(), 0))
-    PhysicsOfWorld().OverlapSphere(position, radius, layerMask, triggers, out);
-  return out;
+  if (!CheckSphere("SphereCast", origin, radius, direction, maxDistance)) return std::nullopt;
+  return PhysicsOfWorld().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers);
+}
+
+HitCount Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                int layerMask, QueryTriggerInteraction triggers,
+                                std::span<RaycastHit> hits) {
+  if (!CheckSphere("SphereCastAll", origin, radius, direction, maxDistance)) return {};
+  return PhysicsOfWorld().SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers,
+                                        hits);
+}
+
+HitCount Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                std::span<RaycastHit> hits) {
+  return SphereCastAll(origin, radius, direction, maxDistance, kDefaultRaycastLayers,
+                       QueryTriggerInteraction::UseGlobal, hits);
+}
+
+HitCount Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
+                                QueryTriggerInteraction triggers, std::span<Collider*> colliders) {
+  if (!CheckSphere("OverlapSphere", position, radius, Vector3::up(), 0)) return {};
+  return PhysicsOfWorld().OverlapSphere(position, radius, layerMask, triggers, colliders);
+}
+
+HitCount Physics::OverlapSphere(Vector3 position, float radius, std::span<Collider*> colliders) {
+  return OverlapSphere(position, radius, kAllLayers, QueryTriggerInteraction::UseGlobal, colliders);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <limits>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/math/bounds.h"
@@ -32,7 +34,9 @@ struct StaticColliderInfo {
 //
 // Every query takes a maximum distance (infinite by default), a layer mask
 // (bit per layer; rays default to every layer but 2, "Ignore Raycast") and a
-// trigger rule (by default `queriesHitTriggers`, which is on). Colliders that
+// trigger rule (by default `queriesHitTriggers`, which is on); the closest hit
+// comes back as an optional, and the queries of many hits write into a
+// caller's span and allocate nothing. Colliders that
 // contain the start of a ray or the starting sphere of a sphere cast are not
 // hit. A NaN or infinite origin, direction or radius, or a NaN distance, is
 // refused with one log line; a zero direction finds nothing.
@@ -52,30 +56,32 @@ struct Physics {
   static bool queriesHitTriggers();
   static void queriesHitTriggers(bool hit);
 
-  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
-                      int layerMask = kDefaultRaycastLayers,
-                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  // The closest hit into `hit`.
-  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
-                      float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
-                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  // Every hit, nearest first.
-  static std::vector<RaycastHit> RaycastAll(
+  // The closest hit along the ray, or none.
+  static std::optional<RaycastHit> Raycast(
       Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
       int layerMask = kDefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  // Sweeps a sphere of `radius` from `origin`; the closest hit into `hit`.
-  static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
-                         float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
-                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  static std::vector<RaycastHit> SphereCastAll(
+  // Every hit into `hits`, nearest first; when there are more than it holds,
+  // the nearest ones and `truncated`.
+  static HitCount RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                             QueryTriggerInteraction triggers, std::span<RaycastHit> hits);
+  static HitCount RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                             std::span<RaycastHit> hits);
+  // Sweeps a sphere of `radius` from `origin`: the closest hit, or none.
+  static std::optional<RaycastHit> SphereCast(
       Vector3 origin, float radius, Vector3 direction, float maxDistance = kInfinity,
       int layerMask = kDefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  // Colliders touching or inside the sphere. Use the pointers at once.
-  static std::vector<Collider*> OverlapSphere(
-      Vector3 position, float radius, int layerMask = kAllLayers,
-      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static HitCount SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                int layerMask, QueryTriggerInteraction triggers,
+                                std::span<RaycastHit> hits);
+  static HitCount SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                std::span<RaycastHit> hits);
+  // Colliders touching or inside the sphere, in the order they joined, into
+  // `colliders`. Use the pointers at once.
+  static HitCount OverlapSphere(Vector3 position, float radius, int layerMask,
+                                QueryTriggerInteraction triggers, std::span<Collider*> colliders);
+  static HitCount OverlapSphere(Vector3 position, float radius, std::span<Collider*> colliders);
 
   // The layer collision matrix of the current world (a copy of the one in
   // data/layers.json, made when the world's physics starts).

@@ -48,16 +48,17 @@ class PhysicsService : public Service {
   bool queriesHitTriggers = true;
 
   // Query helpers behind the Physics facade (inputs already checked).
-  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int mask,
-               QueryTriggerInteraction triggers, RaycastHit* hit);
-  void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int mask,
-                  QueryTriggerInteraction triggers, std::vector<RaycastHit>& out);
-  bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, int mask,
-                  QueryTriggerInteraction triggers, RaycastHit* hit);
-  void SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, int mask,
-                     QueryTriggerInteraction triggers, std::vector<RaycastHit>& out);
-  void OverlapSphere(Vector3 centre, float radius, int mask, QueryTriggerInteraction triggers,
-                     std::vector<Collider*>& out);
+  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                                    QueryTriggerInteraction triggers);
+  HitCount RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                      QueryTriggerInteraction triggers, std::span<RaycastHit> out);
+  std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                       float maxDistance, int mask,
+                                       QueryTriggerInteraction triggers);
+  HitCount SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                         int mask, QueryTriggerInteraction triggers, std::span<RaycastHit> out);
+  HitCount OverlapSphere(Vector3 center, float radius, int mask, QueryTriggerInteraction triggers,
+                         std::span<Collider*> out);
   void GetStaticColliders(std::vector<StaticColliderInfo>& out, bool includeTriggers);
 
   // Used by the components.

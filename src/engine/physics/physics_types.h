@@ -10,6 +10,14 @@ namespace engine {
 // (Physics::queriesHitTriggers, on by default).
 enum class QueryTriggerInteraction : uint8_t { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
+// What a query that writes its hits into a caller's span found: how many it
+// wrote, and whether there were more than the span could hold (it keeps the
+// first ones).
+struct HitCount {
+  int count = 0;
+  bool truncated = false;
+};
+
 // How AddForce reads its vector: a force (N, integrated over the next step),
 // an acceleration (m/s², mass ignored), an impulse (N·s, applied at once) or
 // a velocity change (m/s, applied at once, mass ignored).

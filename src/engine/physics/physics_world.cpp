@@ -173,30 +173,47 @@ void PhysicsWorld::Impl::ApplyKind(Actor& a) {
   }
 }
 
+detail::QueryShape PhysicsWorld::Impl::QueryShapeOf(const Actor& a, int shape) const {
+  detail::QueryShape q;
+  const ShapeSlot& s = a.shapes[static_cast<size_t>(shape)];
+  q.pose = ShapeWorld(a, shape);
+  q.geometry = s.desc.geometry;
+  q.user = s.desc.user;
+  q.serial = a.serial;
+  q.actor = static_cast<uint32_t>(a.body->getUserIndex());
+  q.generation = a.generation;
+  q.shape = shape;
+  q.layer = s.desc.layer;
+  q.trigger = a.trigger;
+  q.dynamic = a.kind == ActorKind::Dynamic;
+  return q;
+}
+
 void PhysicsWorld::Impl::AddItems(Actor& a) {
   RemoveItems(a);
   a.itemsStatic = a.kind == ActorKind::Static;
-  QueryTree& tree = a.itemsStatic ? staticTree : movingTree;
-  const uint32_t index = static_cast<uint32_t>(a.body->getUserIndex());
+  detail::QueryTree& tree = a.itemsStatic ? staticTree : movingTree;
   for (size_t i = 0; i < a.shapes.size(); ++i) {
+    const detail::QueryShape q = QueryShapeOf(a, static_cast<int>(i));
     btVector3 mn, mx;
-    a.shapes[i].shape->getAabb(ShapeWorld(a, static_cast<int>(i)), mn, mx);
-    a.items.push_back(tree.Add(index, static_cast<int>(i), mn, mx));
+    a.shapes[i].shape->getAabb(q.pose, mn, mx);
+    a.items.push_back(tree.Add(q, mn, mx));
   }
 }
 
 void PhysicsWorld::Impl::RemoveItems(Actor& a) {
-  QueryTree& tree = a.itemsStatic ? staticTree : movingTree;
+  detail::QueryTree& tree = a.itemsStatic ? staticTree : movingTree;
   for (int item : a.items) tree.Remove(item);
   a.items.clear();
 }
 
 void PhysicsWorld::Impl::UpdateItems(Actor& a) {
-  QueryTree& tree = a.itemsStatic ? staticTree : movingTree;
+  detail::QueryTree& tree = a.itemsStatic ? staticTree : movingTree;
   for (size_t i = 0; i < a.items.size(); ++i) {
+    const btTransform pose = ShapeWorld(a, static_cast<int>(i));
     btVector3 mn, mx;
-    a.shapes[i].shape->getAabb(ShapeWorld(a, static_cast<int>(i)), mn, mx);
-    tree.Move(a.items[i], mn, mx);
+    a.shapes[i].shape->getAabb(pose, mn, mx);
+    tree.Move(a.items[i], pose, mn, mx);
   }
 }
 
@@ -393,6 +410,8 @@ void PhysicsWorld::SetShapeLayer(ActorId id, int shape, int layer) {
       layer >= LayerSettings::kCount)
     return;
   a->shapes[shape].desc.layer = layer;
+  if (static_cast<size_t>(shape) < a->items.size())
+    (a->itemsStatic ? impl_->staticTree : impl_->movingTree).SetLayer(a->items[shape], layer);
   a->shapeLayerBits = 0;
   for (const ShapeSlot& s : a->shapes) a->shapeLayerBits |= 1u << s.desc.layer;
 }

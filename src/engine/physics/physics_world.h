@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -216,25 +217,29 @@ class PhysicsWorld {
   void Step(float dt, StepEvents& out);
 
   // Queries. Directions need not be unit length but must not be zero; shapes
-  // that contain the query's start are not hit. Results of the *All queries
-  // are sorted by distance and appended.
-  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
-               QueryHit* hit) const;
-  int RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
-                 std::vector<QueryHit>& hits) const;
-  bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                  const QueryFilter& filter, QueryHit* hit) const;
-  int SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                    const QueryFilter& filter, std::vector<QueryHit>& hits) const;
+  // that contain the query's start are not hit. The closest hit comes back as
+  // an optional; the *All queries and OverlapSphere write into the caller's
+  // span, nearest first (OverlapSphere in the order the actors joined), and
+  // when more hits exist than it holds keep the first ones and say so. No
+  // query allocates.
+  std::optional<QueryHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                  const QueryFilter& filter) const;
+  HitCount RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                      const QueryFilter& filter, std::span<QueryHit> hits) const;
+  std::optional<QueryHit> SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                     float maxDistance, const QueryFilter& filter) const;
+  HitCount SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                         const QueryFilter& filter, std::span<QueryHit> hits) const;
   // Shapes touching or inside the sphere (one entry per shape, distance 0).
-  int OverlapSphere(Vector3 centre, float radius, const QueryFilter& filter,
-                    std::vector<QueryHit>& hits) const;
+  HitCount OverlapSphere(Vector3 center, float radius, const QueryFilter& filter,
+                         std::span<QueryHit> hits) const;
 
   // Sweeps an upright capsule (axis y) of `radius` and end-to-end `height`
-  // centred at `centre`. Only shapes whose layer bit is in the mask and which
-  // are not triggers count. Used by the character motor.
-  bool CapsuleSweep(Vector3 centre, float radius, float height, Vector3 direction,
-                    float maxDistance, const QueryFilter& filter, QueryHit* hit) const;
+  // centred at `center`. Only shapes whose layer bit is in the mask and which
+  // are not triggers count. Used by the character capsule's moves.
+  std::optional<QueryHit> CapsuleSweep(Vector3 center, float radius, float height,
+                                       Vector3 direction, float maxDistance,
+                                       const QueryFilter& filter) const;
   // The push that moves the same capsule `clearance` away from every solid
   // shape it overlaps or comes within half the clearance of: per shape,
   // normal × (clearance − distance), summed into `push`. Returns the number
@@ -258,8 +263,8 @@ class PhysicsWorld {
   };
   void GatherShapes(Vector3 min, Vector3 max, const QueryFilter& filter, ShapeSet& out) const;
   // CapsuleSweep and CapsulePenetration among a gathered set only.
-  bool CapsuleSweep(const ShapeSet& among, Vector3 centre, float radius, float height,
-                    Vector3 direction, float maxDistance, QueryHit* hit) const;
+  std::optional<QueryHit> CapsuleSweep(const ShapeSet& among, Vector3 center, float radius,
+                                       float height, Vector3 direction, float maxDistance) const;
   int CapsulePenetration(const ShapeSet& among, Vector3 centre, float radius, float height,
                          float clearance, Vector3* push) const;
 

@@ -16,9 +16,12 @@ RaycastHit ToHit(const QueryHit& h) {
   return hit;
 }
 
-}  // namespace
+// The service's scratch for `count` world hits.
+std::span<QueryHit> Scratch(PhysicsService::State& s, size_t count) {
+  if (s.queryHits.size() < count) s.queryHits.resize(count);
+  return std::span<QueryHit>(s.queryHits.data(), count);
+}
 
-namespace {
 QueryFilter MakeFilter(const PhysicsService& s, int mask, QueryTriggerInteraction triggers) {
   QueryFilter f;
   f.layerMask = mask;
@@ -26,55 +29,59 @@ QueryFilter MakeFilter(const PhysicsService& s, int mask, QueryTriggerInteractio
                   (triggers == QueryTriggerInteraction::UseGlobal && s.queriesHitTriggers);
   return f;
 }
+
 }  // namespace
 
-bool PhysicsService::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int mask,
-                             QueryTriggerInteraction triggers, RaycastHit* hit) {
+std::optional<RaycastHit> PhysicsService::Raycast(Vector3 origin, Vector3 direction,
+                                                  float maxDistance, int mask,
+                                                  QueryTriggerInteraction triggers) {
   SyncIfStale();
-  QueryHit h;
-  if (!state_->physics.Raycast(origin, direction, maxDistance, MakeFilter(*this, mask, triggers),
-                               &h))
-    return false;
-  if (hit) *hit = ToHit(h);
-  return true;
+  const std::optional<QueryHit> h =
+      state_->physics.Raycast(origin, direction, maxDistance, MakeFilter(*this, mask, triggers));
+  if (!h) return std::nullopt;
+  return ToHit(*h);
 }
 
-void PhysicsService::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int mask,
-                                QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) {
+HitCount PhysicsService::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                                    QueryTriggerInteraction triggers, std::span<RaycastHit> out) {
   SyncIfStale();
-  std::vector<QueryHit> hits;
-  state_->physics.RaycastAll(origin, direction, maxDistance, MakeFilter(*this, mask, triggers),
-                             hits);
-  for (const QueryHit& h : hits) out.push_back(ToHit(h));
+  const std::span<QueryHit> hits = Scratch(*state_, out.size());
+  const HitCount n = state_->physics.RaycastAll(origin, direction, maxDistance,
+                                                MakeFilter(*this, mask, triggers), hits);
+  for (int i = 0; i < n.count; ++i) out[i] = ToHit(hits[i]);
+  return n;
 }
 
-bool PhysicsService::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                int mask, QueryTriggerInteraction triggers, RaycastHit* hit) {
+std::optional<RaycastHit> PhysicsService::SphereCast(Vector3 origin, float radius,
+                                                     Vector3 direction, float maxDistance, int mask,
+                                                     QueryTriggerInteraction triggers) {
   SyncIfStale();
-  QueryHit h;
-  if (!state_->physics.SphereCast(origin, radius, direction, maxDistance,
-                                  MakeFilter(*this, mask, triggers), &h))
-    return false;
-  if (hit) *hit = ToHit(h);
-  return true;
+  const std::optional<QueryHit> h = state_->physics.SphereCast(
+      origin, radius, direction, maxDistance, MakeFilter(*this, mask, triggers));
+  if (!h) return std::nullopt;
+  return ToHit(*h);
 }
 
-void PhysicsService::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
-                                   float maxDistance, int mask, QueryTriggerInteraction triggers,
-                                   std::vector<RaycastHit>& out) {
+HitCount PhysicsService::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                       float maxDistance, int mask,
+                                       QueryTriggerInteraction triggers,
+                                       std::span<RaycastHit> out) {
   SyncIfStale();
-  std::vector<QueryHit> hits;
-  state_->physics.SphereCastAll(origin, radius, direction, maxDistance,
-                                MakeFilter(*this, mask, triggers), hits);
-  for (const QueryHit& h : hits) out.push_back(ToHit(h));
+  const std::span<QueryHit> hits = Scratch(*state_, out.size());
+  const HitCount n = state_->physics.SphereCastAll(origin, radius, direction, maxDistance,
+                                                   MakeFilter(*this, mask, triggers), hits);
+  for (int i = 0; i < n.count; ++i) out[i] = ToHit(hits[i]);
+  return n;
 }
 
-void PhysicsService::OverlapSphere(Vector3 centre, float radius, int mask,
-                                   QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
+HitCount PhysicsService::OverlapSphere(Vector3 center, float radius, int mask,
+                                       QueryTriggerInteraction triggers, std::span<Collider*> out) {
   SyncIfStale();
-  std::vector<QueryHit> hits;
-  state_->physics.OverlapSphere(centre, radius, MakeFilter(*this, mask, triggers), hits);
-  for (const QueryHit& h : hits) out.push_back(static_cast<Collider*>(h.user));
+  const std::span<QueryHit> hits = Scratch(*state_, out.size());
+  const HitCount n =
+      state_->physics.OverlapSphere(center, radius, MakeFilter(*this, mask, triggers), hits);
+  for (int i = 0; i < n.count; ++i) out[i] = static_cast<Collider*>(hits[i].user);
+  return n;
 }
 
 void PhysicsService::GetStaticColliders(std::vector<StaticColliderInfo>& out,

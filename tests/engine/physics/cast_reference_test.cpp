@@ -155,29 +155,29 @@ TEST_P(CastReference, MatchesTheExactReferenceFromInsideAndOutside) {
       if (!ref.clear) continue;
       ++compared;
       if (CastDistance(s, D3(origin), radius, hs) < 0) ++startsInside;
-      QueryHit hit;
-      bool found = false;
+      std::optional<QueryHit> hit;
       switch (c.cast) {
         case Cast::Ray:
-          found = world.Raycast(origin, direction, kReach, all, &hit);
+          hit = world.Raycast(origin, direction, kReach, all);
           break;
         case Cast::Sphere:
-          found = world.SphereCast(origin, radius, direction, kReach, all, &hit);
+          hit = world.SphereCast(origin, radius, direction, kReach, all);
           break;
         case Cast::Capsule:
-          found = world.CapsuleSweep(origin, radius, height, direction, kReach, all, &hit);
+          hit = world.CapsuleSweep(origin, radius, height, direction, kReach, all);
           break;
       }
+      const bool found = hit.has_value();
       ASSERT_EQ(found, ref.distance.has_value())
           << "trial " << trial << " probe " << probe << " from (" << origin.x << ", " << origin.y
-          << ", " << origin.z << ") distance " << (found ? hit.distance : -1.0f);
+          << ", " << origin.z << ") distance " << (found ? hit->distance : -1.0f);
       if (!found) continue;
       ++hits;
-      EXPECT_NEAR(hit.distance, *ref.distance, 1e-3) << "trial " << trial << " probe " << probe;
+      EXPECT_NEAR(hit->distance, *ref.distance, 1e-3) << "trial " << trial << " probe " << probe;
       // The contact lies on the shape's surface, and the normal points out of the grown shape.
-      EXPECT_NEAR(s.Distance(D3(hit.point)), 0, 2e-3) << "trial " << trial << " probe " << probe;
-      const D3 centre = D3(origin) + D3(direction) * hit.distance;
-      const D3 n(hit.normal);
+      EXPECT_NEAR(s.Distance(D3(hit->point)), 0, 2e-3) << "trial " << trial << " probe " << probe;
+      const D3 centre = D3(origin) + D3(direction) * hit->distance;
+      const D3 n(hit->normal);
       EXPECT_NEAR(CastDistance(s, centre + n * 0.01, radius, hs), 0.01, 2e-3)
           << "trial " << trial << " probe " << probe;
     }

@@ -120,10 +120,10 @@ TEST_F(Controller, CrouchingHalvesTheHeightAndKeepsTheFeetOnTheGround) {
 
 TEST_F(Controller, RaysAndTriggersSeeTheCapsule) {
   Walk({0, 0, 0}, 5);
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({-3, 1, 0}, {1, 0, 0}, hit, 10));
-  EXPECT_EQ(hit.collider.get(), cc);
-  EXPECT_NEAR(hit.distance, 3 - cc->radius, 0.01f);
+  std::optional<RaycastHit> hit;
+  ASSERT_TRUE((hit = Physics::Raycast({-3, 1, 0}, {1, 0, 0}, 10)));
+  EXPECT_EQ(hit->collider.get(), cc);
+  EXPECT_NEAR(hit->distance, 3 - cc->radius, 0.01f);
   EXPECT_FALSE(Physics::Raycast({-3, 1, 0}, {1, 0, 0}, 10, ~(1 << 8)))
       << "not on the player's layer";
 
@@ -190,10 +190,10 @@ TEST_F(Controller, DisabledItNeitherMovesNorCollides) {
 TEST_F(Controller, FollowsItsTransformWhenPlaced) {
   Walk({0, 0, 0}, 5);
   player->transform().position({10, 0.1f, 10});
-  RaycastHit hit;
+  std::optional<RaycastHit> hit;
   Physics::SyncTransforms();
-  ASSERT_TRUE(Physics::Raycast({7, 1, 10}, {1, 0, 0}, hit, 10, Physics::kAllLayers));
-  EXPECT_EQ(hit.collider.get(), cc);
+  ASSERT_TRUE((hit = Physics::Raycast({7, 1, 10}, {1, 0, 0}, 10, Physics::kAllLayers)));
+  EXPECT_EQ(hit->collider.get(), cc);
   Walk({0, 0, 0}, 3);
   EXPECT_NEAR(player->transform().position().x, 10, 1e-4f);
   EXPECT_TRUE(cc->isGrounded());

@@ -53,65 +53,93 @@ TEST_F(Colliders, QueriesFollowTheDefaultMaskAndTheTriggerRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Physics::queriesHitTriggers(c.globalHitsTriggers);
-    RaycastHit hit;
+    std::optional<RaycastHit> hit;
     ASSERT_TRUE(
-        Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, Physics::kInfinity, c.mask, c.triggers));
-    EXPECT_EQ(hit.collider.get(), c.expect);
-    EXPECT_EQ(hit.gameObject(), &c.expect->gameObject());
-    EXPECT_EQ(hit.transform(), &c.expect->transform());
-    EXPECT_EQ(hit.rigidbody(), nullptr);
-    RaycastHit sphere;
-    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.2f, {1, 0, 0}, sphere, Physics::kInfinity, c.mask,
-                                    c.triggers));
-    EXPECT_EQ(sphere.collider.get(), c.expect);
+        (hit = Physics::Raycast({0, 0, 0}, {1, 0, 0}, Physics::kInfinity, c.mask, c.triggers)));
+    EXPECT_EQ(hit->collider.get(), c.expect);
+    EXPECT_EQ(hit->gameObject(), &c.expect->gameObject());
+    EXPECT_EQ(hit->transform(), &c.expect->transform());
+    EXPECT_EQ(hit->rigidbody(), nullptr);
+    std::optional<RaycastHit> sphere;
+    ASSERT_TRUE((sphere = Physics::SphereCast({0, 0, 0}, 0.2f, {1, 0, 0}, Physics::kInfinity,
+                                              c.mask, c.triggers)));
+    EXPECT_EQ(sphere->collider.get(), c.expect);
   }
   Physics::queriesHitTriggers(true);
-  EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 10, Physics::kAllLayers).size(), 3u);
-  EXPECT_EQ(Physics::SphereCastAll({0, 0, 0}, 0.2f, {1, 0, 0}, 10).size(), 2u);
-  const std::vector<Collider*> near = Physics::OverlapSphere({2.6f, 0, 0}, 0.5f);
-  ASSERT_EQ(near.size(), 2u);
+  RaycastHit hits[4];
+  const HitCount all = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 10, Physics::kAllLayers,
+                                           QueryTriggerInteraction::UseGlobal, hits);
+  EXPECT_EQ(all.count, 3);
+  EXPECT_FALSE(all.truncated);
+  EXPECT_EQ(hits[2].collider.get(), wall);
+  EXPECT_EQ(Physics::SphereCastAll({0, 0, 0}, 0.2f, {1, 0, 0}, 10, hits).count, 2);
+  Collider* near[2] = {};
+  const HitCount overlap = Physics::OverlapSphere({2.6f, 0, 0}, 0.5f, near);
+  ASSERT_EQ(overlap.count, 2);
+  EXPECT_FALSE(overlap.truncated);
   EXPECT_EQ(near[0], zone);
   EXPECT_EQ(near[1], hidden);
+}
+
+TEST_F(Colliders, QueriesOfManyHitsKeepTheFirstOnesInASmallSpan) {
+  Box("Near", {2, 0, 0}, {1, 1, 1});
+  BoxCollider* middle = Box("Middle", {4, 0, 0}, {1, 1, 1});
+  Box("Far", {6, 0, 0}, {1, 1, 1});
+  RaycastHit two[2];
+  const HitCount rays = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 10, two);
+  EXPECT_EQ(rays.count, 2);
+  EXPECT_TRUE(rays.truncated);
+  EXPECT_NEAR(two[0].distance, 1.5f, 1e-4f);
+  EXPECT_EQ(two[1].collider.get(), middle);
+  const HitCount none = Physics::SphereCastAll({0, 0, 0}, 0.2f, {1, 0, 0}, 10, {});
+  EXPECT_EQ(none.count, 0);
+  EXPECT_TRUE(none.truncated);
+  EXPECT_FALSE(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 5, two).truncated)
+      << "two hits within 5 m fill the span exactly";
+  Collider* one[1] = {};
+  const HitCount overlap = Physics::OverlapSphere({3, 0, 0}, 1.2f, one);
+  EXPECT_EQ(overlap.count, 1);
+  EXPECT_TRUE(overlap.truncated);
+  EXPECT_EQ(one[0]->gameObject().name(), "Near") << "the first to join";
 }
 
 TEST_F(Colliders, BadQueryInputIsRefusedWithOneLine) {
   Box("Wall", {5, 0, 0}, {1, 1, 1});
   log.Clear();
-  RaycastHit hit;
-  EXPECT_FALSE(Physics::Raycast({std::nanf(""), 0, 0}, {1, 0, 0}, hit));
-  EXPECT_FALSE(hit.collider);
-  EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, -1, {1, 0, 0}, hit));
-  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0).empty());
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit)) << "a zero direction finds nothing";
+  EXPECT_FALSE(Physics::Raycast({std::nanf(""), 0, 0}, {1, 0, 0}));
+  EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, -1, {1, 0, 0}));
+  Collider* near[4] = {};
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0, near).count, 0);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0})) << "a zero direction finds nothing";
   EXPECT_EQ(log.lines().size(), 3u);
   EXPECT_EQ(log.Count("Physics.Raycast"), 1);
   EXPECT_EQ(log.Count("Physics.SphereCast: radius"), 1);
   EXPECT_EQ(log.Count("Physics.OverlapSphere: radius"), 1);
-  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}));
 }
 
 TEST_F(Colliders, StaticCollidersFollowTheirTransformAndScale) {
   BoxCollider* door = Box("Door", {0, 0, 3}, {2, 2, 0.2f});
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_NEAR(hit.distance, 2.9f, 1e-3f);
+  std::optional<RaycastHit> hit;
+  ASSERT_TRUE((hit = Physics::Raycast({0, 0, 0}, {0, 0, 1})));
+  EXPECT_NEAR(hit->distance, 2.9f, 1e-3f);
   Step(1);
   door->transform().position({0, 0, 6});
   Step(1);  // a new frame: queries see the move
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_NEAR(hit.distance, 5.9f, 1e-3f);
+  ASSERT_TRUE((hit = Physics::Raycast({0, 0, 0}, {0, 0, 1})));
+  EXPECT_NEAR(hit->distance, 5.9f, 1e-3f);
   door->transform().localScale({1, 1, 5});  // 1 m thick now
   Physics::SyncTransforms();
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+  ASSERT_TRUE((hit = Physics::Raycast({0, 0, 0}, {0, 0, 1})));
+  EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
   // A parent's move carries the child collider along.
   GameObject* frame = Make("Frame");
   door->transform().SetParent(&frame->transform());
   frame->transform().position({3, 0, 0});
   Physics::SyncTransforms();
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10));
-  ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_EQ(hit.collider.get(), door);
+  EXPECT_FALSE((hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10)));
+  ASSERT_TRUE((hit = Physics::Raycast({3, 0, 0}, {0, 0, 1})));
+  EXPECT_EQ(hit->collider.get(), door);
   const Bounds b = door->bounds();
   EXPECT_NEAR(b.min().z, 5.5f, 1e-3f);
   EXPECT_NEAR(b.max().z, 6.5f, 1e-3f);
@@ -125,9 +153,9 @@ TEST_F(Colliders, CentresAndScalesShapeEveryKind) {
   auto* sphere = go->AddComponent<SphereCollider>();
   sphere->center = {0, 1, 0};  // 2 m up once scaled
   sphere->radius = 0.5f;       // 1 m once scaled
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 2, 0}, {0, 0, 1}, hit));
-  EXPECT_NEAR(hit.distance, 4, 1e-3f);
+  std::optional<RaycastHit> hit;
+  ASSERT_TRUE((hit = Physics::Raycast({0, 2, 0}, {0, 0, 1})));
+  EXPECT_NEAR(hit->distance, 4, 1e-3f);
   GameObject* pole = Make("Pole");
   pole->transform().position({5, 0, 0});
   pole->transform().localScale({1, 3, 1});
@@ -141,8 +169,8 @@ TEST_F(Colliders, CentresAndScalesShapeEveryKind) {
   // and a capsule shorter than its caps is a ball.
   capsule->direction = 0;
   Physics::SyncTransforms();
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10));
-  EXPECT_NEAR(hit.distance, 4.25f, 0.01f);
+  ASSERT_TRUE((hit = Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10)));
+  EXPECT_NEAR(hit->distance, 4.25f, 0.01f);
   EXPECT_FALSE(Physics::Raycast({0, 0.8f, 0}, {1, 0, 0}, 10));
 }
 
@@ -159,9 +187,9 @@ TEST_F(Colliders, BadSizesAreRefusedWithOneLineAndKeepTheLastGoodShape) {
   EXPECT_EQ(log.Count("BoxCollider on Crate: size (1, inf, 1)"), 1);
   box->size = {2, 2, 2};
   Physics::SyncTransforms();
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_NEAR(hit.distance, 2, 1e-3f);
+  std::optional<RaycastHit> hit;
+  ASSERT_TRUE((hit = Physics::Raycast({0, 0, 0}, {0, 0, 1})));
+  EXPECT_NEAR(hit->distance, 2, 1e-3f);
   // Never good: takes no part until it is.
   GameObject* flat = Make("Flat");
   flat->SetActive(false);
@@ -251,9 +279,9 @@ TEST_F(ColliderScene, SceneDataSetsEveryPhysicsField) {
   EXPECT_EQ(cc->center, Vector3(0, 0.9f, 0));
   Run(0.5);
   EXPECT_EQ(crate->transform().position(), Vector3(0, 3, 0)) << "kinematic: stays";
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
-  EXPECT_EQ(hit.collider.get(), crate->GetComponent<CapsuleCollider>());
+  std::optional<RaycastHit> hit;
+  ASSERT_TRUE((hit = Physics::Raycast({0, 10, 0}, {0, -1, 0})));
+  EXPECT_EQ(hit->collider.get(), crate->GetComponent<CapsuleCollider>());
   EXPECT_NE(Registry::Get().Find("Collider"), nullptr);
   EXPECT_EQ(Registry::Get().Find("Collider")->create, nullptr) << "the base is not made alone";
 }

@@ -85,25 +85,23 @@ TEST(PhysicsQueryConsistency, RaysAndSphereCastsMeetWhatOverlapsFind) {
     int hits = 0;
     for (const Probe& p : Probes(250, 5)) {
       const float probeRadius = std::max(radius, 1e-4f);
-      std::vector<QueryHit> scratch;
+      QueryHit scratch[4];
       auto touches = [&](Vector3 at) {
-        scratch.clear();
-        return s.world.OverlapSphere(at, probeRadius, kAll, scratch) > 0;
+        return s.world.OverlapSphere(at, probeRadius, kAll, scratch).count > 0;
       };
       if (touches(p.origin)) continue;
-      QueryHit hit;
-      const bool found = radius > 0
-                             ? s.world.SphereCast(p.origin, radius, p.direction, kReach, kAll, &hit)
-                             : s.world.Raycast(p.origin, p.direction, kReach, kAll, &hit);
+      const std::optional<QueryHit> hit =
+          radius > 0 ? s.world.SphereCast(p.origin, radius, p.direction, kReach, kAll)
+                     : s.world.Raycast(p.origin, p.direction, kReach, kAll);
+      const bool found = hit.has_value();
       const float marched = March(p, touches);
       ASSERT_EQ(found, marched >= 0) << "from " << p.origin.x << " " << p.origin.y << " "
                                      << p.origin.z << " marched " << marched;
       if (!found) continue;
       ++hits;
-      EXPECT_NEAR(hit.distance, marched, 2e-3f);
+      EXPECT_NEAR(hit->distance, marched, 2e-3f);
       // The hit point lies on the shape's surface.
-      scratch.clear();
-      EXPECT_EQ(s.world.OverlapSphere(hit.point, 2e-3f, kAll, scratch), 1);
+      EXPECT_EQ(s.world.OverlapSphere(hit->point, 2e-3f, kAll, scratch).count, 1);
     }
     EXPECT_GT(hits, 80) << "many probes meet a shape";
   }
@@ -119,13 +117,13 @@ TEST(PhysicsQueryConsistency, CapsuleSweepsMeetWhatPenetrationFinds) {
       return s.world.CapsulePenetration(at, radius, height, 2e-4f, kAll, &push) > 0;
     };
     if (touches(p.origin)) continue;
-    QueryHit hit;
-    const bool found =
-        s.world.CapsuleSweep(p.origin, radius, height, p.direction, kReach, kAll, &hit);
+    const std::optional<QueryHit> hit =
+        s.world.CapsuleSweep(p.origin, radius, height, p.direction, kReach, kAll);
+    const bool found = hit.has_value();
     const float marched = March(p, touches);
     // Against tilted boxes and capsules the sweep is Bullet's, which is only
     // as exact as its collision margin; the rest are closed forms.
-    const int tag = found ? TagOf(hit.user) : 0;
+    const int tag = found ? TagOf(hit->user) : 0;
     const float tolerance = tag == 1 || tag == 3 ? 0.04f : 3e-3f;
     if (found != (marched >= 0)) {
       // Only a graze within the tolerance may disagree.
@@ -134,7 +132,7 @@ TEST(PhysicsQueryConsistency, CapsuleSweepsMeetWhatPenetrationFinds) {
     }
     if (!found) continue;
     ++hits;
-    EXPECT_NEAR(hit.distance, marched, tolerance) << "shape " << TagOf(hit.user);
+    EXPECT_NEAR(hit->distance, marched, tolerance) << "shape " << TagOf(hit->user);
   }
   EXPECT_GT(hits, 80);
 }

@@ -88,10 +88,10 @@ TEST_F(Bodies, DetectCollisionsOffRemovesTheBodyFromQueriesAndContacts) {
   EXPECT_FALSE(Physics::Raycast({-5, 3, 0}, {1, 0, 0}, 10));
   rb->detectCollisions = true;
   Physics::SyncTransforms();
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({-5, 3, 0}, {1, 0, 0}, hit, 10));
-  EXPECT_EQ(hit.collider.get(), ball);
-  EXPECT_EQ(hit.rigidbody(), rb);
+  std::optional<RaycastHit> hit;
+  ASSERT_TRUE((hit = Physics::Raycast({-5, 3, 0}, {1, 0, 0}, 10)));
+  EXPECT_EQ(hit->collider.get(), ball);
+  EXPECT_EQ(hit->rigidbody(), rb);
 }
 
 TEST_F(Bodies, ChildCollidersMoveWithTheirBody) {
@@ -108,16 +108,16 @@ TEST_F(Bodies, ChildCollidersMoveWithTheirBody) {
   Run(3);
   EXPECT_NEAR(crate->transform().position().y, 0.4f, 0.03f);
   EXPECT_NEAR(lid->transform().position().y, 0.9f, 0.03f);
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
-  EXPECT_EQ(hit.collider.get(), lid);
-  EXPECT_EQ(hit.rigidbody(), rb);
+  std::optional<RaycastHit> hit;
+  ASSERT_TRUE((hit = Physics::Raycast({0, 5, 0}, {0, -1, 0})));
+  EXPECT_EQ(hit->collider.get(), lid);
+  EXPECT_EQ(hit->rigidbody(), rb);
   // Without its body the colliders stay where they are, static.
   DestroyImmediate(rb);
   EXPECT_EQ(lid->attachedRigidbody(), nullptr);
   Run(0.2);
-  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
-  EXPECT_EQ(hit.collider.get(), lid);
+  ASSERT_TRUE((hit = Physics::Raycast({0, 5, 0}, {0, -1, 0})));
+  EXPECT_EQ(hit->collider.get(), lid);
 }
 
 TEST_F(Bodies, ConstraintsFreezeAxes) {
@@ -151,8 +151,8 @@ TEST_F(Bodies, BadValuesAreRefusedWithOneLineEach) {
   ball->radius = 0;
   Run(0.2);
   EXPECT_EQ(log.Count("SphereCollider on Ball: radius 0 must be positive"), 1);
-  RaycastHit hit;
-  EXPECT_TRUE(Physics::Raycast({-5, ball->transform().position().y, 0}, {1, 0, 0}, hit))
+  std::optional<RaycastHit> hit;
+  EXPECT_TRUE((hit = Physics::Raycast({-5, ball->transform().position().y, 0}, {1, 0, 0})))
       << "the last good shape stays";
 }
 

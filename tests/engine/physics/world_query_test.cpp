@@ -68,15 +68,15 @@ const CastCase kCastCases[] = {
 TEST_F(QueryWorld, RaycastOptions) {
   for (const CastCase& c : kCastCases) {
     SCOPED_TRACE(c.name);
-    QueryHit hit;
-    const bool found = world.Raycast(c.origin, {1, 0, 0}, c.maxDistance,
-                                     QueryFilter{c.mask, c.hitTriggers, {}}, &hit);
+    const std::optional<QueryHit> hit =
+        world.Raycast(c.origin, {1, 0, 0}, c.maxDistance, QueryFilter{c.mask, c.hitTriggers, {}});
+    const bool found = hit.has_value();
     ASSERT_EQ(found, c.expectTag != 0);
     if (!found) continue;
-    EXPECT_EQ(TagOf(hit.user), c.expectTag);
-    EXPECT_NEAR(hit.distance, c.expectDistance, 1e-3f);
-    EXPECT_NEAR(hit.point.x, c.origin.x + c.expectDistance, 1e-3f);
-    EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
+    EXPECT_EQ(TagOf(hit->user), c.expectTag);
+    EXPECT_NEAR(hit->distance, c.expectDistance, 1e-3f);
+    EXPECT_NEAR(hit->point.x, c.origin.x + c.expectDistance, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-3f);
   }
 }
 
@@ -84,60 +84,74 @@ TEST_F(QueryWorld, SphereCastOptions) {
   constexpr float r = 0.25f;
   for (const CastCase& c : kCastCases) {
     SCOPED_TRACE(c.name);
-    QueryHit hit;
     // The sphere touches a face r before its centre would reach it.
-    const bool found = world.SphereCast(c.origin, r, {1, 0, 0}, c.maxDistance,
-                                        QueryFilter{c.mask, c.hitTriggers, {}}, &hit);
+    const std::optional<QueryHit> hit = world.SphereCast(c.origin, r, {1, 0, 0}, c.maxDistance,
+                                                         QueryFilter{c.mask, c.hitTriggers, {}});
+    const bool found = hit.has_value();
     ASSERT_EQ(found, c.expectTag != 0);
     if (!found) continue;
-    EXPECT_EQ(TagOf(hit.user), c.expectTag);
-    EXPECT_NEAR(hit.distance, c.expectDistance - r, 2e-3f);
-    EXPECT_NEAR(hit.point.x, c.origin.x + c.expectDistance, 2e-2f);
-    EXPECT_NEAR(hit.normal.x, -1, 1e-2f);
+    EXPECT_EQ(TagOf(hit->user), c.expectTag);
+    EXPECT_NEAR(hit->distance, c.expectDistance - r, 2e-3f);
+    EXPECT_NEAR(hit->point.x, c.origin.x + c.expectDistance, 2e-2f);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-2f);
   }
 }
 
 TEST_F(QueryWorld, RaycastAllListsEveryHitNearestFirst) {
-  std::vector<QueryHit> hits;
-  EXPECT_EQ(world.RaycastAll({0, 0, 0}, {1, 0, 0}, kInf,
-                             QueryFilter{LayerMask::kAllLayers, true, {}}, hits),
-            4);
-  ASSERT_EQ(hits.size(), 4u);
+  QueryHit hits[8];
+  const HitCount all = world.RaycastAll({0, 0, 0}, {1, 0, 0}, kInf,
+                                        QueryFilter{LayerMask::kAllLayers, true, {}}, hits);
+  ASSERT_EQ(all.count, 4);
+  EXPECT_FALSE(all.truncated);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(TagOf(hits[i].user), i + 1);
-  hits.clear();
-  EXPECT_EQ(world.RaycastAll({0, 0, 0}, {1, 0, 0}, 5,
-                             QueryFilter{LayerMask::kDefaultRaycastLayers, false, {}}, hits),
+  EXPECT_EQ(world
+                .RaycastAll({0, 0, 0}, {1, 0, 0}, 5,
+                            QueryFilter{LayerMask::kDefaultRaycastLayers, false, {}}, hits)
+                .count,
             1);
+  // A short span keeps the nearest hits, in order.
+  const HitCount two =
+      world.RaycastAll({0, 0, 0}, {1, 0, 0}, kInf, QueryFilter{LayerMask::kAllLayers, true, {}},
+                       std::span<QueryHit>(hits, 2));
+  EXPECT_EQ(two.count, 2);
+  EXPECT_TRUE(two.truncated);
+  EXPECT_EQ(TagOf(hits[0].user), 1);
+  EXPECT_EQ(TagOf(hits[1].user), 2);
 }
 
 TEST_F(QueryWorld, OverlapSphereFindsTouchedShapesByMaskAndTriggerRule) {
-  std::vector<QueryHit> hits;
-  world.OverlapSphere({2.6f, 0, 0}, 0.5f, QueryFilter{LayerMask::kAllLayers, true, {}}, hits);
-  ASSERT_EQ(hits.size(), 2u);
+  QueryHit hits[4];
+  ASSERT_EQ(
+      world.OverlapSphere({2.6f, 0, 0}, 0.5f, QueryFilter{LayerMask::kAllLayers, true, {}}, hits)
+          .count,
+      2);
   EXPECT_EQ(TagOf(hits[0].user), 1);
   EXPECT_EQ(TagOf(hits[1].user), 2);
-  hits.clear();
-  world.OverlapSphere({2.6f, 0, 0}, 0.5f, QueryFilter{LayerMask::kDefaultRaycastLayers, false, {}},
-                      hits);
-  EXPECT_TRUE(hits.empty());
-  hits.clear();
-  world.OverlapSphere({7.5f, 0, 0}, 1.0f, QueryFilter{LayerMask::kAllLayers, true, {}}, hits);
-  EXPECT_TRUE(hits.empty()) << "nothing within a metre of 7.5";
+  EXPECT_EQ(world
+                .OverlapSphere({2.6f, 0, 0}, 0.5f,
+                               QueryFilter{LayerMask::kDefaultRaycastLayers, false, {}}, hits)
+                .count,
+            0);
+  EXPECT_EQ(
+      world.OverlapSphere({7.5f, 0, 0}, 1.0f, QueryFilter{LayerMask::kAllLayers, true, {}}, hits)
+          .count,
+      0)
+      << "nothing within a metre of 7.5";
 }
 
 TEST_F(QueryWorld, BadInputFindsNothingAndLeavesTheWorldUsable) {
-  QueryHit hit;
+  std::optional<QueryHit> hit;
   const QueryFilter all{LayerMask::kAllLayers, true, {}};
-  EXPECT_FALSE(world.Raycast({kNaN, 0, 0}, {1, 0, 0}, 10, all, &hit));
-  EXPECT_FALSE(world.Raycast({0, 0, 0}, {kInf, 0, 0}, 10, all, &hit));
-  EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, 10, all, &hit));
-  EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, kNaN, all, &hit));
-  EXPECT_FALSE(world.SphereCast({0, 0, 0}, 0, {1, 0, 0}, 10, all, &hit));
-  EXPECT_FALSE(world.SphereCast({0, 0, 0}, -1, {1, 0, 0}, 10, all, &hit));
-  EXPECT_FALSE(world.SphereCast({0, 0, 0}, kNaN, {1, 0, 0}, 10, all, &hit));
-  std::vector<QueryHit> hits;
-  EXPECT_EQ(world.OverlapSphere({0, kInf, 0}, 1, all, hits), 0);
-  EXPECT_EQ(world.OverlapSphere({0, 0, 0}, -2, all, hits), 0);
+  EXPECT_FALSE((hit = world.Raycast({kNaN, 0, 0}, {1, 0, 0}, 10, all)));
+  EXPECT_FALSE((hit = world.Raycast({0, 0, 0}, {kInf, 0, 0}, 10, all)));
+  EXPECT_FALSE((hit = world.Raycast({0, 0, 0}, {0, 0, 0}, 10, all)));
+  EXPECT_FALSE((hit = world.Raycast({0, 0, 0}, {1, 0, 0}, kNaN, all)));
+  EXPECT_FALSE((hit = world.SphereCast({0, 0, 0}, 0, {1, 0, 0}, 10, all)));
+  EXPECT_FALSE((hit = world.SphereCast({0, 0, 0}, -1, {1, 0, 0}, 10, all)));
+  EXPECT_FALSE((hit = world.SphereCast({0, 0, 0}, kNaN, {1, 0, 0}, 10, all)));
+  QueryHit hits[4];
+  EXPECT_EQ(world.OverlapSphere({0, kInf, 0}, 1, all, hits).count, 0);
+  EXPECT_EQ(world.OverlapSphere({0, 0, 0}, -2, all, hits).count, 0);
   ActorDesc bad;
   bad.shapes.push_back(BoxShape({1, 0, 1}));
   EXPECT_FALSE(world.CreateActor(bad));
@@ -146,23 +160,23 @@ TEST_F(QueryWorld, BadInputFindsNothingAndLeavesTheWorldUsable) {
   bad.shapes[0] = SphereShape(1);
   bad.position = {0, kNaN, 0};
   EXPECT_FALSE(world.CreateActor(bad));
-  EXPECT_TRUE(world.Raycast({0, 0, 0}, {1, 0, 0}, 10, all, &hit));
-  EXPECT_EQ(TagOf(hit.user), 1);
+  EXPECT_TRUE((hit = world.Raycast({0, 0, 0}, {1, 0, 0}, 10, all)));
+  EXPECT_EQ(TagOf(hit->user), 1);
 }
 
 TEST_F(QueryWorld, IgnoredActorAndMovedStaticShapes) {
   const ActorId wall = AddActor(world, {0, 0, 3}, BoxShape({1, 1, 1}, Tag(7)));
-  QueryHit hit;
+  std::optional<QueryHit> hit;
   const QueryFilter all{LayerMask::kAllLayers, true, {}};
-  ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10, all, &hit));
-  EXPECT_EQ(TagOf(hit.user), 7);
-  EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10,
-                             QueryFilter{LayerMask::kAllLayers, true, wall}, &hit));
+  ASSERT_TRUE((hit = world.Raycast({0, 0, 0}, {0, 0, 1}, 10, all)));
+  EXPECT_EQ(TagOf(hit->user), 7);
+  EXPECT_FALSE((hit = world.Raycast({0, 0, 0}, {0, 0, 1}, 10,
+                                    QueryFilter{LayerMask::kAllLayers, true, wall})));
   ASSERT_TRUE(world.SetPose(wall, {0, 0, 6}, Quaternion::identity()));
-  ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10, all, &hit));
-  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f) << "queries see a static shape where it was moved";
+  ASSERT_TRUE((hit = world.Raycast({0, 0, 0}, {0, 0, 1}, 10, all)));
+  EXPECT_NEAR(hit->distance, 5.5f, 1e-3f) << "queries see a static shape where it was moved";
   world.DestroyActor(wall);
-  EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10, all, &hit));
+  EXPECT_FALSE((hit = world.Raycast({0, 0, 0}, {0, 0, 1}, 10, all)));
   EXPECT_FALSE(world.IsValid(wall));
 }
 
@@ -177,18 +191,18 @@ TEST(PhysicsQueries, CompoundShapesReportTheShapeHitAndItsLayer) {
   world.gravity({0, 0, 0});
   const ActorId body = world.CreateActor(d);
   ASSERT_TRUE(body);
-  QueryHit hit;
-  ASSERT_TRUE(
-      world.Raycast({-5, 3, 0}, {1, 0, 0}, 10, QueryFilter{LayerMask::kAllLayers, true, {}}, &hit));
-  EXPECT_EQ(TagOf(hit.user), 2);
-  EXPECT_EQ(hit.shape, 1);
-  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
-  EXPECT_FALSE(world.Raycast({-5, 3, 0}, {1, 0, 0}, 10,
-                             QueryFilter{LayerMask::kDefaultRaycastLayers, true, {}}, &hit))
+  std::optional<QueryHit> hit;
+  ASSERT_TRUE((hit = world.Raycast({-5, 3, 0}, {1, 0, 0}, 10,
+                                   QueryFilter{LayerMask::kAllLayers, true, {}})));
+  EXPECT_EQ(TagOf(hit->user), 2);
+  EXPECT_EQ(hit->shape, 1);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+  EXPECT_FALSE((hit = world.Raycast({-5, 3, 0}, {1, 0, 0}, 10,
+                                    QueryFilter{LayerMask::kDefaultRaycastLayers, true, {}})))
       << "the sphere is on layer 2";
-  ASSERT_TRUE(world.Raycast({-5, 0, 0}, {1, 0, 0}, 10,
-                            QueryFilter{LayerMask::kDefaultRaycastLayers, true, {}}, &hit));
-  EXPECT_EQ(TagOf(hit.user), 1);
+  ASSERT_TRUE((hit = world.Raycast({-5, 0, 0}, {1, 0, 0}, 10,
+                                   QueryFilter{LayerMask::kDefaultRaycastLayers, true, {}})));
+  EXPECT_EQ(TagOf(hit->user), 1);
 }
 
 }  // namespace

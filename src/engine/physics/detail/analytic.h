@@ -13,7 +13,7 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
-namespace engine::analytic {
+namespace engine::detail {
 
 struct RayHit {
   btScalar t = 0;
@@ -40,4 +40,4 @@ btVector3 ClampToBox(const btVector3& p, const btVector3& half);
 // nearest face when p is inside.
 btScalar BoxSignedDistance(const btVector3& p, const btVector3& half, btVector3* normal);
 
-}  // namespace engine::analytic
+}  // namespace engine::detail

@@ -95,6 +95,9 @@ struct PhysicsService::State {
   std::vector<PendingExit> pendingExits;
   std::vector<ContactEvent> ended;  // scratch for ended pairs
   StepEvents events;
+  // The world's hits of a query into a caller's span, before they become RaycastHits; it grows
+  // to the largest span asked for and stays.
+  std::vector<QueryHit> queryHits;
 };
 
 // The physics area's door into the components' private state.

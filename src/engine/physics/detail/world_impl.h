@@ -123,11 +123,13 @@ struct PhysicsWorld::Impl {
   }
 
   // What the queries walk (see query_tree.h): static shapes, and the rest.
-  QueryTree staticTree;
-  QueryTree movingTree;
+  detail::QueryTree staticTree;
+  detail::QueryTree movingTree;
   void AddItems(Actor& a);
   void RemoveItems(Actor& a);
   void UpdateItems(Actor& a);
+  // One shape of `a` as the queries see it.
+  detail::QueryShape QueryShapeOf(const Actor& a, int shape) const;
   void BuildTrees() {
     OptimizeIfNeeded();
     staticTree.Build();
