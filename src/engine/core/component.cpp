@@ -1,6 +1,9 @@
 #include "engine/core/component.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -45,51 +48,48 @@ bool Component::CompareTag(const std::string& tag) const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!gameObject_) return {};
   // An inactive object runs no routines, as the routine would end at once anyway.
-  if (!gameObject_ || !gameObject_->activeInHierarchy()) return {};
-  World& w = gameObject_->world();
-  RoutineHandle h = w.scheduler().Start(this, std::move(routine));
-  if (h && w.scheduler().IsRunning(h.id)) routines_.push_back(h.id);
-  return h;
+  if (!gameObject_->activeInHierarchy()) {
+    Debug::Log("StartRoutine on " + gameObject_->name() +
+               ": the object is inactive, so the routine does not run");
+    return {};
+  }
+  return gameObject_->world().scheduler().Start(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
   if (!handle || !gameObject_) return;
   // Only this component's own routines.
-  for (std::uint32_t id : routines_)
-    if (id == handle.id) {
-      gameObject_->world().scheduler().Stop(id);
-      return;
-    }
+  if (std::find(routines_.begin(), routines_.end(), handle) != routines_.end())
+    gameObject_->world().scheduler().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
   if (!gameObject_) return;
-  std::vector<std::uint32_t> ids = routines_;
-  for (std::uint32_t id : ids) gameObject_->world().scheduler().Stop(id);
+  std::vector<RoutineHandle> handles = routines_;
+  for (RoutineHandle h : handles) gameObject_->world().scheduler().Stop(h);
 }
 
 TimerHandle Component::Invoke(std::function<void()> fn, float delay) {
-  std::uint32_t id = gameObject_->world().scheduler().AddTimer(this, std::move(fn), delay, -1);
-  timers_.push_back(id);
-  return {id};
+  return gameObject_->world().scheduler().AddTimer(this, std::move(fn), delay, -1);
 }
 
 TimerHandle Component::InvokeRepeating(std::function<void()> fn, float delay, float interval) {
-  std::uint32_t id = gameObject_->world().scheduler().AddTimer(this, std::move(fn), delay,
-                                                               interval < 0 ? 0 : interval);
-  timers_.push_back(id);
-  return {id};
+  return gameObject_->world().scheduler().AddTimer(this, std::move(fn), delay,
+                                                   interval < 0 ? 0 : interval);
 }
 
 void Component::CancelInvoke(TimerHandle handle) {
-  if (handle && gameObject_) gameObject_->world().scheduler().CancelTimer(handle.id);
+  if (!handle || !gameObject_) return;
+  if (std::find(timers_.begin(), timers_.end(), handle) != timers_.end())
+    gameObject_->world().scheduler().CancelTimer(handle);
 }
 
 void Component::CancelInvoke() {
   if (!gameObject_) return;
-  std::vector<std::uint32_t> ids = timers_;
-  for (std::uint32_t id : ids) gameObject_->world().scheduler().CancelTimer(id);
+  std::vector<TimerHandle> handles = timers_;
+  for (TimerHandle h : handles) gameObject_->world().scheduler().CancelTimer(h);
 }
 
 }  // namespace engine

@@ -20,12 +20,6 @@ class Collider;
 struct Collision;
 struct ControllerColliderHit;
 
-// Handle of a delayed or repeating call made with Component::Invoke.
-struct TimerHandle {
-  std::uint32_t id = 0;
-  explicit operator bool() const { return id != 0; }
-};
-
 // A piece of behaviour or data attached to a GameObject. The engine calls the
 // virtual hooks at the moments of the frame described in world.h; override
 // only what the component needs (per-frame hooks that are not overridden cost
@@ -58,6 +52,7 @@ class Component : public Object {
 
   // Routines run on this component's behalf: they end when it is destroyed
   // or its object is deactivated. The routine runs to its first wait now.
+  // On an inactive object nothing runs: the handle is none, and the log says so.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
@@ -109,8 +104,8 @@ class Component : public Object {
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
   int listIndex_[kFrameListCount] = {-1, -1, -1};
   int startIndex_ = -1;
-  std::vector<std::uint32_t> routines_;
-  std::vector<std::uint32_t> timers_;
+  std::vector<RoutineHandle> routines_;
+  std::vector<TimerHandle> timers_;
 };
 
 namespace detail {

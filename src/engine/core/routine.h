@@ -5,9 +5,17 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/handle.h"
+
 namespace engine {
 
 class Component;
+
+// Names a running routine (Component::StartRoutine). `co_await handle` inside
+// another routine waits until it ends.
+using RoutineHandle = Handle<struct RoutineTag>;
+// Names a delayed or repeating call (Component::Invoke).
+using TimerHandle = Handle<struct TimerTag>;
 
 // What a suspended routine is waiting for. Set by the awaitables below; read
 // by the world's scheduler when the routine suspends.
@@ -24,10 +32,10 @@ struct RoutineWait {
   Kind kind = Kind::NextFrame;
   double seconds = 0;
   std::function<bool()> predicate;
-  std::uint32_t routine = 0;
+  RoutineHandle routine;
 
   RoutineWait() = default;
-  explicit RoutineWait(Kind k, double s = 0, std::function<bool()> p = {}, std::uint32_t r = 0)
+  explicit RoutineWait(Kind k, double s = 0, std::function<bool()> p = {}, RoutineHandle r = {})
       : kind(k), seconds(s), predicate(std::move(p)), routine(r) {}
 };
 
@@ -46,10 +54,10 @@ class Routine {
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Coroutine = std::coroutine_handle<promise_type>;
 
   Routine() = default;
-  explicit Routine(Handle h) : handle_(h) {}
+  explicit Routine(Coroutine h) : handle_(h) {}
   Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
   Routine& operator=(Routine&& o) noexcept;
   Routine(const Routine&) = delete;
@@ -57,38 +65,38 @@ class Routine {
   ~Routine();
 
   // Hands the coroutine over to the scheduler.
-  Handle Release() {
-    Handle h = handle_;
+  Coroutine Release() {
+    Coroutine h = handle_;
     handle_ = {};
     return h;
   }
 
  private:
-  Handle handle_;
+  Coroutine handle_;
 };
 
-// Names a running routine. `co_await handle` inside another routine waits
-// until it ends.
-struct RoutineHandle {
-  std::uint32_t id = 0;
-  explicit operator bool() const { return id != 0; }
-  bool operator==(const RoutineHandle&) const = default;
-
+namespace detail {
+struct RoutineAwaitable {
+  RoutineHandle routine;
   bool await_ready() const;
-  void await_suspend(Routine::Handle h) const {
-    h.promise().wait = RoutineWait(RoutineWait::Kind::Routine, 0, {}, id);
+  void await_suspend(Routine::Coroutine h) const {
+    h.promise().wait = RoutineWait(RoutineWait::Kind::Routine, 0, {}, routine);
   }
   void await_resume() const {}
 };
 
-namespace detail {
 struct WaitAwaitable {
   RoutineWait wait;
   bool await_ready() const { return false; }
-  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(wait); }
+  void await_suspend(Routine::Coroutine h) { h.promise().wait = std::move(wait); }
   void await_resume() const {}
 };
 }  // namespace detail
+
+// `co_await handle`: waits until that routine ends (at once if it has).
+inline detail::RoutineAwaitable operator co_await(RoutineHandle routine) {
+  return {routine};
+}
 
 // The things a routine can wait for.
 struct Wait {

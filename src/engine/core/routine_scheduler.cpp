@@ -34,106 +34,122 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-bool RoutineHandle::await_ready() const {
+namespace detail {
+bool RoutineAwaitable::await_ready() const {
   World* w = World::CurrentOrNull();
-  return !w || !w->scheduler().IsRunning(id);
+  return !w || !w->scheduler().IsRunning(routine);
 }
+}  // namespace detail
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& [id, e] : entries_)
-    if (e.handle) e.handle.destroy();
+  routines_.ForEach([](Entry& e) {
+    if (e.coroutine) e.coroutine.destroy();
+  });
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
-  Routine::Handle h = routine.Release();
-  if (!h) return {};
-  std::uint32_t id = nextId_++;
-  Entry& e = entries_[id];
-  e.handle = h;
+  Routine::Coroutine c = routine.Release();
+  if (!c) return {};
+  Entry e;
+  e.coroutine = c;
   e.owner = owner;
-  Resume(id);
-  return {id};  // IsRunning tells whether it ended before its first wait
+  RoutineHandle h = routines_.Insert(std::move(e));
+  if (owner) owner->routines_.push_back(h);
+  Resume(h);
+  return h;  // IsRunning tells whether it ended before its first wait
 }
 
-void RoutineScheduler::Stop(std::uint32_t id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end()) return;
-  if (it->second.running) {
-    it->second.stopped = true;
+void RoutineScheduler::Stop(RoutineHandle routine) {
+  Entry* e = routines_.Find(routine);
+  if (!e) return;
+  if (e->running) {
+    e->stopped = true;
   } else {
-    Finish(id);
+    Finish(routine);
   }
 }
 
-bool RoutineScheduler::IsRunning(std::uint32_t id) const {
-  auto it = entries_.find(id);
-  return it != entries_.end() && !it->second.stopped;
+bool RoutineScheduler::IsRunning(RoutineHandle routine) const {
+  const Entry* e = routines_.Find(routine);
+  return e && !e->stopped;
 }
 
-void RoutineScheduler::Resume(std::uint32_t id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end() || it->second.stopped) return;
-  Entry& e = it->second;  // stays valid: map nodes never move
+void RoutineScheduler::Resume(RoutineHandle routine) {
+  Entry* found = routines_.Find(routine);
+  if (!found || found->stopped) return;
+  Entry& e = *found;  // stays put: the table never moves its values
   e.running = true;
-  e.handle.resume();
+  ++depth_;
+  e.coroutine.resume();
+  --depth_;
   e.running = false;
-  if (e.stopped || e.handle.done()) {
-    Finish(id);
+  if (e.stopped || e.coroutine.done()) {
+    Finish(routine);
   } else {
-    Enqueue(id, e);
+    Enqueue(routine, e);
   }
+  if (depth_ == 0 && inStep_) ResumeReadyWaiters();
 }
 
-void RoutineScheduler::Enqueue(std::uint32_t id, Entry& e) {
-  RoutineWait& w = e.handle.promise().wait;
+void RoutineScheduler::Enqueue(RoutineHandle routine, Entry& e) {
+  RoutineWait& w = e.coroutine.promise().wait;
   switch (w.kind) {
     case RoutineWait::Kind::NextFrame:
-      nextFrame_.push_back({id, frame_});
+      nextFrame_.push_back({routine, frame_});
       break;
     case RoutineWait::Kind::EndOfFrame:
-      endOfFrame_.push_back(id);
+      endOfFrame_.push_back(routine);
       break;
     case RoutineWait::Kind::Seconds:
-      timed_.push({gameTime_ + w.seconds, seq_++, id, frame_});
+      timed_.push({gameTime_ + w.seconds, seq_++, routine, frame_});
       break;
     case RoutineWait::Kind::RealSeconds:
-      realTimed_.push({realTime_ + w.seconds, seq_++, id, frame_});
+      realTimed_.push({realTime_ + w.seconds, seq_++, routine, frame_});
       break;
     case RoutineWait::Kind::Until:
     case RoutineWait::Kind::While:
-      conditions_.push_back({id, frame_});
+      conditions_.push_back({routine, frame_});
       break;
     case RoutineWait::Kind::Routine: {
-      auto target = entries_.find(w.routine);
-      if (target == entries_.end() || target->second.stopped || w.routine == id) {
-        nextFrame_.push_back({id, frame_ - 1});  // already over: go on this frame
+      Entry* target = routines_.Find(w.routine);
+      if (!target || target->stopped || w.routine == routine) {
+        nextFrame_.push_back({routine, frame_ - 1});  // already over: go on this frame
       } else {
-        target->second.waiters.push_back(id);
+        target->waiters.push_back(routine);
       }
       break;
     }
   }
 }
 
-void RoutineScheduler::Finish(std::uint32_t id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end()) return;
-  Entry e = std::move(it->second);
-  entries_.erase(it);
-  if (e.handle) e.handle.destroy();
-  if (e.owner) {
-    auto& owned = e.owner->routines_;
-    owned.erase(std::remove(owned.begin(), owned.end(), id), owned.end());
+void RoutineScheduler::Finish(RoutineHandle routine) {
+  std::optional<Entry> taken = routines_.Take(routine);
+  if (!taken) return;
+  Entry& e = *taken;
+  if (e.coroutine) e.coroutine.destroy();
+  if (e.owner) std::erase(e.owner->routines_, routine);
+  ready_.insert(ready_.end(), e.waiters.begin(), e.waiters.end());
+}
+
+void RoutineScheduler::ResumeReadyWaiters() {
+  if (draining_) return;
+  draining_ = true;
+  while (!ready_.empty()) {
+    std::vector<RoutineHandle> due;
+    due.swap(ready_);
+    for (RoutineHandle r : due) Resume(r);
   }
-  for (std::uint32_t w : e.waiters) Resume(w);
+  draining_ = false;
 }
 
 void RoutineScheduler::RunFrame() {
+  inStep_ = true;
+  ResumeReadyWaiters();
   std::vector<Queued> due;
   due.swap(nextFrame_);
   for (const Queued& q : due) {
     if (q.frame < frame_) {
-      Resume(q.id);
+      Resume(q.routine);
     } else {
       nextFrame_.push_back(q);
     }
@@ -144,78 +160,79 @@ void RoutineScheduler::RunFrame() {
   std::vector<Queued> waiting;
   waiting.swap(conditions_);
   for (const Queued& q : waiting) {
-    auto it = entries_.find(q.id);
-    if (it == entries_.end() || it->second.stopped) continue;
-    const RoutineWait& w = it->second.handle.promise().wait;
+    Entry* e = routines_.Find(q.routine);
+    if (!e || e->stopped) continue;
+    const RoutineWait& w = e->coroutine.promise().wait;
     bool holds = w.predicate ? w.predicate() : true;
     bool over = w.kind == RoutineWait::Kind::Until ? holds : !holds;
     if (q.frame < frame_ && over) {
-      Resume(q.id);
+      Resume(q.routine);
     } else {
       conditions_.push_back(q);
     }
   }
+  ResumeReadyWaiters();
+  inStep_ = false;
 }
 
-void RoutineScheduler::RunTimedHeap(TimedHeap& heap, double now) {
-  std::vector<Timed> sameFrame;
+void RoutineScheduler::RunTimedHeap(Heap<RoutineHandle>& heap, double now) {
+  std::vector<Timed<RoutineHandle>> sameFrame;
   while (!heap.empty() && heap.top().time <= now) {
-    Timed t = heap.top();
+    Timed<RoutineHandle> t = heap.top();
     heap.pop();
     if (t.frame >= frame_) {
       sameFrame.push_back(t);
     } else {
-      Resume(t.id);
+      Resume(t.key);
     }
   }
-  for (const Timed& t : sameFrame) heap.push(t);
+  for (const auto& t : sameFrame) heap.push(t);
 }
 
 void RoutineScheduler::RunEndOfFrame() {
-  std::vector<std::uint32_t> due;
+  inStep_ = true;
+  ResumeReadyWaiters();
+  std::vector<RoutineHandle> due;
   due.swap(endOfFrame_);
-  for (std::uint32_t id : due) Resume(id);
+  for (RoutineHandle r : due) Resume(r);
+  ResumeReadyWaiters();
+  inStep_ = false;
 }
 
-std::uint32_t RoutineScheduler::AddTimer(Component* owner, std::function<void()> fn, double delay,
-                                         double interval) {
-  std::uint32_t id = nextId_++;
-  timers_[id] = {std::move(fn), interval, owner};
-  timerHeap_.push({gameTime_ + std::max(0.0, delay), seq_++, id, frame_});
-  return id;
+TimerHandle RoutineScheduler::AddTimer(Component* owner, std::function<void()> fn, double delay,
+                                       double interval) {
+  TimerHandle h = timers_.Insert({std::move(fn), interval, owner});
+  if (owner) owner->timers_.push_back(h);
+  timerHeap_.push({gameTime_ + std::max(0.0, delay), seq_++, h, frame_});
+  return h;
 }
 
-void RoutineScheduler::CancelTimer(std::uint32_t id) {
-  auto it = timers_.find(id);
-  if (it == timers_.end()) return;
-  if (it->second.owner) {
-    auto& owned = it->second.owner->timers_;
-    owned.erase(std::remove(owned.begin(), owned.end(), id), owned.end());
-  }
-  timers_.erase(it);
+void RoutineScheduler::CancelTimer(TimerHandle timer) {
+  std::optional<Timer> taken = timers_.Take(timer);
+  if (taken && taken->owner) std::erase(taken->owner->timers_, timer);
 }
 
 void RoutineScheduler::RunTimers() {
-  std::vector<Timed> again;
+  std::vector<Timed<TimerHandle>> again;
   while (!timerHeap_.empty() && timerHeap_.top().time <= gameTime_) {
-    Timed t = timerHeap_.top();
+    Timed<TimerHandle> t = timerHeap_.top();
     timerHeap_.pop();
-    auto it = timers_.find(t.id);
-    if (it == timers_.end()) continue;
+    Timer* timer = timers_.Find(t.key);
+    if (!timer) continue;
     if (t.frame >= frame_) {
       again.push_back(t);
       continue;
     }
-    std::function<void()> fn = it->second.fn;  // the call may cancel its own timer
-    double interval = it->second.interval;
-    if (interval < 0) CancelTimer(t.id);
+    std::function<void()> fn = timer->fn;  // the call may cancel its own timer
+    double interval = timer->interval;
+    if (interval < 0) CancelTimer(t.key);
     fn();
-    if (interval >= 0 && timers_.count(t.id)) {
+    if (interval >= 0 && timers_.Find(t.key)) {
       // A repeating timer fires at most once a frame, however short its interval.
-      again.push_back({std::max(t.time + interval, gameTime_ + 1e-9), seq_++, t.id, frame_});
+      again.push_back({std::max(t.time + interval, gameTime_ + 1e-9), seq_++, t.key, frame_});
     }
   }
-  for (const Timed& t : again) timerHeap_.push(t);
+  for (const auto& t : again) timerHeap_.push(t);
 }
 
 }  // namespace engine

@@ -3,15 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/core/slot_table.h"
 
 namespace engine {
 
 class Component;
-struct TimerHandle;
 
 // Runs the world's routines and timers. Timed waits sit in heaps ordered by
 // their wake time, so ten thousand sleeping routines cost nothing per frame;
@@ -24,19 +23,21 @@ class RoutineScheduler {
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   // Runs `routine` to its first wait at once; `owner` may be null (a routine
-  // of no component, ended only by Stop or by finishing).
+  // of no component, ended only by Stop or by finishing). The owner knows the
+  // routine before it runs, so stopping the owner's routines from inside the
+  // first segment ends this one too.
   RoutineHandle Start(Component* owner, Routine routine);
   // Ends a routine; one that is running ends at its next wait.
-  void Stop(std::uint32_t id);
-  bool IsRunning(std::uint32_t id) const;
-  std::size_t count() const { return entries_.size(); }
+  void Stop(RoutineHandle routine);
+  bool IsRunning(RoutineHandle routine) const;
+  std::size_t count() const { return routines_.count(); }
 
   // The routine step of a frame: next-frame, timed and conditional waits.
   void RunFrame();
   void RunEndOfFrame();
 
-  std::uint32_t AddTimer(Component* owner, std::function<void()> fn, double delay, double interval);
-  void CancelTimer(std::uint32_t id);
+  TimerHandle AddTimer(Component* owner, std::function<void()> fn, double delay, double interval);
+  void CancelTimer(TimerHandle timer);
   void RunTimers();
 
   // The clock readings the scheduler compares waits with; set by the world.
@@ -48,47 +49,56 @@ class RoutineScheduler {
 
  private:
   struct Entry {
-    Routine::Handle handle;
+    Routine::Coroutine coroutine;
     Component* owner = nullptr;
     bool running = false;
     bool stopped = false;
-    std::vector<std::uint32_t> waiters;
+    std::vector<RoutineHandle> waiters;
   };
   struct Queued {
-    std::uint32_t id;
+    RoutineHandle routine;
     int frame;
   };
+  template <class Key>
   struct Timed {
     double time;
     std::uint64_t seq;
-    std::uint32_t id;
+    Key key;
     int frame;
     bool operator>(const Timed& o) const { return time != o.time ? time > o.time : seq > o.seq; }
   };
-  using TimedHeap = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
+  template <class Key>
+  using Heap = std::priority_queue<Timed<Key>, std::vector<Timed<Key>>, std::greater<Timed<Key>>>;
   struct Timer {
     std::function<void()> fn;
     double interval;  // < 0: once
     Component* owner;
   };
 
-  void Resume(std::uint32_t id);
-  void Enqueue(std::uint32_t id, Entry& e);
-  void Finish(std::uint32_t id);
-  void RunTimedHeap(TimedHeap& heap, double now);
+  void Resume(RoutineHandle routine);
+  void Enqueue(RoutineHandle routine, Entry& e);
+  void Finish(RoutineHandle routine);
+  void ResumeReadyWaiters();
+  void RunTimedHeap(Heap<RoutineHandle>& heap, double now);
 
-  std::unordered_map<std::uint32_t, Entry> entries_;
-  std::uint32_t nextId_ = 1;
+  detail::SlotTable<RoutineTag, Entry> routines_;
   std::uint64_t seq_ = 0;
   int frame_ = 0;
   double gameTime_ = 0, realTime_ = 0;
   std::vector<Queued> nextFrame_;
-  std::vector<std::uint32_t> endOfFrame_;
+  std::vector<RoutineHandle> endOfFrame_;
   std::vector<Queued> conditions_;
-  TimedHeap timed_, realTimed_;
+  Heap<RoutineHandle> timed_, realTimed_;
+  // Waiters of routines that ended, resumed at the scheduler's next safe
+  // point (never inside the code that ended the routine: that may be the
+  // waiter's own object going away).
+  std::vector<RoutineHandle> ready_;
+  int depth_ = 0;        // routines resuming, nested
+  bool inStep_ = false;  // inside RunFrame or RunEndOfFrame
+  bool draining_ = false;
 
-  std::unordered_map<std::uint32_t, Timer> timers_;
-  TimedHeap timerHeap_;
+  detail::SlotTable<TimerTag, Timer> timers_;
+  Heap<TimerHandle> timerHeap_;
 };
 
 }  // namespace engine

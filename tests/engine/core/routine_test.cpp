@@ -141,3 +141,121 @@ TEST_F(Routines, DelayedAndRepeatingCallsRunOnGameTimeAndCancel) {
   StepSeconds(1.0);
   EXPECT_EQ(repeats, before);
 }
+
+namespace {
+
+// A routine that ends its own run before its first wait, in one of the ways
+// a game script does.
+struct SelfEnder : Component {
+  std::vector<std::string> log;
+  int how = 0;
+  Routine Run() {
+    log.push_back("begin");
+    if (how == 0) gameObject().SetActive(false);
+    if (how == 1) StopAllRoutines();
+    co_await Wait::NextFrame();
+    log.push_back("after the wait");
+  }
+};
+
+// Child and parent routines on two components of one object: the child's
+// component comes first, so it is stopped first when the object goes.
+struct ChildHolder : Component {
+  RoutineHandle child;
+  Routine Child() { co_await Wait::Seconds(10); }
+};
+std::vector<std::string> parentLog;  // outlives a destroyed ParentHolder
+struct ParentHolder : Component {
+  Routine Parent(RoutineHandle child) {
+    co_await child;
+    parentLog.push_back("parent resumed");
+  }
+};
+
+}  // namespace
+
+TEST_F(Routines, RoutineThatEndsItsOwnRunBeforeItsFirstWaitStops) {
+  const char* ways[] = {"deactivates its object", "stops all routines"};
+  for (int how = 0; how < 2; ++how) {
+    SCOPED_TRACE(ways[how]);
+    GameObject* go = Make("s");
+    auto* s = go->AddComponent<SelfEnder>();
+    s->how = how;
+    s->StartRoutine(s->Run());
+    if (how == 0) go->SetActive(true);
+    Step(3);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"begin"}));
+    EXPECT_EQ(world.scheduler().count(), 0u);
+    DestroyImmediate(go);
+  }
+}
+
+TEST_F(Routines, WaiterNeverResumesAfterItsObjectWent) {
+  struct Case {
+    const char* name;
+    void (*end)(GameObject*);
+  };
+  const Case cases[] = {
+      {"deactivated", [](GameObject* go) { go->SetActive(false); }},
+      {"destroyed now", [](GameObject* go) { DestroyImmediate(go); }},
+      {"destroyed at the end of the frame", [](GameObject* go) { Destroy(go); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* go = Make("pair");
+    auto* holder = go->AddComponent<ChildHolder>();
+    auto* parent = go->AddComponent<ParentHolder>();
+    parentLog.clear();
+    holder->child = holder->StartRoutine(holder->Child());
+    parent->StartRoutine(parent->Parent(holder->child));
+    Step();
+    c.end(go);
+    Step(2);
+    EXPECT_TRUE(parentLog.empty());
+    EXPECT_EQ(world.scheduler().count(), 0u);
+    if (Ref<GameObject>(go)) DestroyImmediate(go);
+  }
+}
+
+TEST_F(Routines, AwaitedRoutineOfAnotherObjectEndingResumesTheWaiterInTheRoutineStep) {
+  GameObject* a = Make("a");
+  GameObject* b = Make("b");
+  auto* holder = a->AddComponent<ChildHolder>();
+  auto* parent = b->AddComponent<ParentHolder>();
+  parentLog.clear();
+  holder->child = holder->StartRoutine(holder->Child());
+  parent->StartRoutine(parent->Parent(holder->child));
+  holder->StopRoutine(holder->child);  // from outside any routine
+  EXPECT_TRUE(parentLog.empty());      // not inside the call that ended the child
+  Step();
+  EXPECT_EQ(parentLog, (std::vector<std::string>{"parent resumed"}));
+}
+
+TEST_F(Routines, StaleHandlesReachNothing) {
+  auto* s = Make("s")->AddComponent<Sleeper>();
+  RoutineHandle first = s->StartRoutine(s->EndOfFrame());
+  Step();  // the first ends; its slot is free for the next
+  RoutineHandle second = s->StartRoutine(s->Sequence());
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(world.scheduler().IsRunning(first));
+  s->StopRoutine(first);
+  EXPECT_TRUE(world.scheduler().IsRunning(second));
+
+  int calls = 0;
+  TimerHandle once = s->Invoke([&] { ++calls; }, 0);
+  Step(2);
+  TimerHandle next = s->Invoke([&] { ++calls; }, 0.1f);
+  s->CancelInvoke(once);  // already spent: must not cancel the next one
+  StepSeconds(0.5);
+  EXPECT_EQ(calls, 2);
+  EXPECT_NE(once, next);
+}
+
+TEST_F(Routines, StartingOnAnInactiveObjectSaysWhyNothingRuns) {
+  GameObject* go = Make("Sleepy");
+  auto* s = go->AddComponent<Sleeper>();
+  go->SetActive(false);
+  EXPECT_FALSE(s->StartRoutine(s->Sequence()));
+  EXPECT_TRUE(s->log.empty());
+  EXPECT_EQ(log.Count("StartRoutine on Sleepy: the object is inactive"), 1);
+}
