@@ -1,9 +1,11 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/event.h"
+#include "support/world_fixture.h"
 
 using engine::Event;
 
@@ -58,4 +60,49 @@ TEST(Event, UnsubscribeNeedsTheSameOwnerAndMethod) {
   e.Subscribe(&a, &Listener::OnValue);
   e.Clear();
   EXPECT_EQ(e.Count(), 0u);
+}
+
+namespace {
+
+std::vector<int> raisedBy;  // ids of the components a raise reached
+
+struct Subscriber : engine::Component {
+  static inline Event<> e_Ping;
+  int id = 0;
+  engine::Object* victim = nullptr;  // destroyed by this one's handler
+  void OnEnable() override { e_Ping.Subscribe(this, &Subscriber::Ping); }
+  void OnDisable() override { e_Ping.Unsubscribe(this, &Subscriber::Ping); }
+  void Ping() {
+    raisedBy.push_back(id);
+    if (victim) engine::DestroyImmediate(std::exchange(victim, nullptr));
+  }
+};
+
+using EventOwners = testing_support::WorldTest;
+
+}  // namespace
+
+TEST_F(EventOwners, RaiseSkipsSubscribersDestroyedDuringItAndKeepsTheLiving) {
+  struct Case {
+    const char* name;
+    bool wholeObject;
+  };
+  for (const Case c :
+       {Case{"its object destroyed", true}, Case{"the component destroyed", false}}) {
+    SCOPED_TRACE(c.name);
+    raisedBy.clear();
+    auto* first = Make("first")->AddComponent<Subscriber>();
+    auto* doomed = Make("doomed")->AddComponent<Subscriber>();
+    auto* last = Make("last")->AddComponent<Subscriber>();
+    first->id = 1;
+    doomed->id = 2;
+    last->id = 3;
+    first->victim = c.wholeObject ? static_cast<engine::Object*>(&doomed->gameObject()) : doomed;
+    Subscriber::e_Ping.Raise();
+    EXPECT_EQ(raisedBy, (std::vector<int>{1, 3}));
+    engine::DestroyImmediate(&first->gameObject());
+    engine::DestroyImmediate(&last->gameObject());
+    if (!c.wholeObject) engine::DestroyImmediate(engine::GameObject::Find("doomed"));
+    EXPECT_FALSE(Subscriber::e_Ping.HasSubscribers());
+  }
 }
