@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/log.h"
+
 namespace engine {
 namespace {
 
@@ -46,6 +48,11 @@ const std::filesystem::path& Application::persistentDataPath() {
 void Application::persistentDataPath(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
+  // Nothing can be kept there: say so once, the preference and save code
+  // will report their own failures when they try.
+  if (ec || !std::filesystem::is_directory(path))
+    Debug::Log("Cannot create the data folder " + path.string() + ": " +
+               (ec ? ec.message() : std::string("something else is in the way")));
   S().persistent = path;
 }
 

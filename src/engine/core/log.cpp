@@ -1,7 +1,10 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace engine {
 namespace {
@@ -40,6 +43,12 @@ void Debug::SetLogFile(const std::string& path) {
   LogState& s = State();
   if (s.file) std::fclose(s.file);
   s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  if (!path.empty() && !s.file) {
+    // The file was where this would have gone: tell stderr as well.
+    std::string line = "Cannot open the log file " + path + ": " + std::strerror(errno);
+    if (!s.verbose) std::fprintf(stderr, "%s\n", line.c_str());
+    Log(line);
+  }
 }
 
 void Debug::SetVerbose(bool toStderr) {

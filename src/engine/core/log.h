@@ -14,7 +14,8 @@ namespace engine {
 struct Debug {
   static void Log(std::string_view text);
 
-  // Where lines go besides captures. An empty path closes the file.
+  // Where lines go besides captures. An empty path closes the file; one that
+  // cannot be opened is said on stderr and in the log.
   static void SetLogFile(const std::string& path);
   static void SetVerbose(bool toStderr);
 

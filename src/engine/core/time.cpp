@@ -1,11 +1,23 @@
 #include "engine/core/time.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
 namespace {
 TimeState& T() {
   return World::Current().time();
+}
+
+// An infinite or NaN setting would poison every clock reading after it.
+bool Finite(const char* what, float value) {
+  if (std::isfinite(value)) return true;
+  Debug::Log(std::string("Time.") + what + " refused: " + std::to_string(value) +
+             " is not a finite number");
+  return false;
 }
 }  // namespace
 
@@ -20,13 +32,13 @@ float Time::fixedDeltaTime() {
   return T().fixedDeltaTime;
 }
 void Time::fixedDeltaTime(float seconds) {
-  if (seconds > 0) T().fixedDeltaTime = seconds;
+  if (Finite("fixedDeltaTime", seconds) && seconds > 0) T().fixedDeltaTime = seconds;
 }
 float Time::maximumDeltaTime() {
   return T().maximumDeltaTime;
 }
 void Time::maximumDeltaTime(float seconds) {
-  if (seconds > 0) T().maximumDeltaTime = seconds;
+  if (Finite("maximumDeltaTime", seconds) && seconds > 0) T().maximumDeltaTime = seconds;
 }
 float Time::time() {
   const TimeState& t = T();
@@ -51,7 +63,7 @@ float Time::timeScale() {
   return T().timeScale;
 }
 void Time::timeScale(float scale) {
-  T().timeScale = scale > 0 ? scale : 0;
+  if (Finite("timeScale", scale)) T().timeScale = scale > 0 ? scale : 0;
 }
 bool Time::inFixedTimeStep() {
   return T().inFixedStep;

@@ -8,7 +8,9 @@ struct Time {
   static float deltaTime();
   static float unscaledDeltaTime();
   static float fixedDeltaTime();
+  // Settings that are not finite are refused with a log line and change nothing.
   static void fixedDeltaTime(float seconds);
+  // Caps a frame's delta, and the fixed steps one frame may run at any time scale.
   static float maximumDeltaTime();
   static void maximumDeltaTime(float seconds);
   static float time();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -109,18 +110,7 @@ void World::Tick() {
 
   RunStarts();
 
-  if (t.timeScale > 0) {
-    t.fixedAccumulator += t.deltaTime;
-    // A tiny epsilon keeps steps that should fit exactly from slipping a frame.
-    while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
-      t.fixedAccumulator -= t.fixedDeltaTime;
-      t.fixedTime += t.fixedDeltaTime;
-      t.inFixedStep = true;
-      RunList(FrameList::FixedUpdate, &Component::FixedUpdate);
-      ForEachService([](Service& s) { s.OnFixedStep(); });
-      t.inFixedStep = false;
-    }
-  }
+  RunFixedSteps();
 
   ForEachService([](Service& s) { s.OnInput(); });
   RunList(FrameList::Update, &Component::Update);
@@ -138,6 +128,32 @@ void World::Tick() {
   work.swap(endOfFrameWork_);
   for (auto& w : work) w();
   Compact();
+}
+
+void World::RunFixedSteps() {
+  TimeState& t = time_;
+  if (t.timeScale <= 0) return;
+  // The maximum delta caps the steps of a frame at every time scale, as it
+  // does at time scale 1; time beyond the cap is dropped, not owed, so a
+  // fast-forward never snowballs into ever longer frames.
+  const double perFrame = std::ceil(double(t.maximumDeltaTime) / t.fixedDeltaTime - 1e-6);
+  const int cap = static_cast<int>(std::clamp(perFrame, 1.0, 1e6));
+  t.fixedAccumulator += t.deltaTime;
+  int steps = 0;
+  // A tiny epsilon keeps steps that should fit exactly from slipping a frame.
+  while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
+    if (steps == cap) {
+      t.fixedAccumulator = 0;
+      break;
+    }
+    ++steps;
+    t.fixedAccumulator -= t.fixedDeltaTime;
+    t.fixedTime += t.fixedDeltaTime;
+    t.inFixedStep = true;
+    RunList(FrameList::FixedUpdate, &Component::FixedUpdate);
+    ForEachService([](Service& s) { s.OnFixedStep(); });
+    t.inFixedStep = false;
+  }
 }
 
 void World::Step(int frames) {

@@ -119,6 +119,7 @@ class World {
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);
   void RunStarts();
+  void RunFixedSteps();
   void RunList(FrameList list, void (Component::*hook)());
   void RunDestroys();
   void Compact();
