@@ -209,11 +209,12 @@ TEST_F(Routines, WaiterNeverResumesAfterItsObjectWent) {
     holder->child = holder->StartRoutine(holder->Child());
     parent->StartRoutine(parent->Parent(holder->child));
     Step();
+    Ref<GameObject> kept(go);
     c.end(go);
     Step(2);
     EXPECT_TRUE(parentLog.empty());
     EXPECT_EQ(world.scheduler().count(), 0u);
-    if (Ref<GameObject>(go)) DestroyImmediate(go);
+    if (kept) DestroyImmediate(kept.get());
   }
 }
 
