@@ -1,0 +1,150 @@
+#include "game/framework/menu_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/data/register.h"
+#include "engine/data/scene_manager.h"
+#include "game/framework/global_settings.h"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(MenuController, "MenuController") {
+  t.Field("openSettingsAnim", &MenuController::openSettingsAnim)
+      .Field("closeSettingsAnim", &MenuController::closeSettingsAnim)
+      .Field("openLoadingAnim", &MenuController::openLoadingAnim)
+      .Field("loadingProgress", &MenuController::loadingProgress)
+      .Op("SettingsOpen", &MenuController::SettingsOpen)
+      .Op("SettingsClose", &MenuController::SettingsClose)
+      .Op("NewGameClick", &MenuController::NewGameClick)
+      .Op("ContinueClick", &MenuController::ContinueClick)
+      .Op("CheckContinueBtn", &MenuController::CheckContinueBtn)
+      .Op("ChangeMenuLanguage", &MenuController::ChangeMenuLanguage);
+}
+
+namespace {
+
+constexpr int kGameSceneIndex = 1;
+
+engine::Button* FindButton(const char* name) {
+  engine::GameObject* go = engine::GameObject::Find(name);
+  engine::Button* button = go ? go->GetComponent<engine::Button>() : nullptr;
+  if (!button) engine::Debug::Log(std::string("MenuController: button \"") + name + "\" not found");
+  return button;
+}
+
+Languages FirstRunLanguage() {
+  switch (engine::Application::systemLanguage()) {
+    case engine::SystemLanguage::Russian:
+      return Languages::ru;
+    case engine::SystemLanguage::Spanish:
+      return Languages::es;
+    default:
+      return Languages::en;
+  }
+}
+
+}  // namespace
+
+float MenuController::ProgressFill(float loadProgress) {
+  return std::clamp(loadProgress / 0.9f, 0.0f, 1.0f);
+}
+
+void MenuController::OnEnable() {
+  GlobalSettings::ChangeLanguage.Subscribe(this, &MenuController::ChangeMenuLanguage);
+}
+
+void MenuController::OnDisable() {
+  GlobalSettings::ChangeLanguage.Unsubscribe(this, &MenuController::ChangeMenuLanguage);
+}
+
+void MenuController::Start() {
+  audioSource = GetComponent<engine::AudioSource>();
+  timelinePlayer = GetComponent<engine::TimelinePlayer>();
+  newGameBtn = FindButton("NewGameBtn");
+  continueBtn = FindButton("ContinueBtn");
+  quitBtn = FindButton("QuitBtn");
+  engine::Ref<MenuController> self(this);
+  if (newGameBtn)
+    newGameBtn->onClick.AddListener(*this, [self] {
+      if (self) self->NewGameClick();
+    });
+  CheckContinueBtn();
+  if (continueBtn)
+    continueBtn->onClick.AddListener(*this, [self] {
+      if (self) self->ContinueClick();
+    });
+  if (quitBtn) quitBtn->onClick.AddListener(*this, [] { engine::Application::Quit(); });
+  translatedTexts.clear();
+  for (LocalizationForTextEditor* text : engine::FindObjectsOfType<LocalizationForTextEditor>(true))
+    translatedTexts.emplace_back(text);
+  CheckSystemLanguage();
+}
+
+void MenuController::CheckSystemLanguage() {
+  if (GlobalSettings::GameTime() <= 1) {
+    GlobalSettings::GameTime(2);
+    GlobalSettings::Language(FirstRunLanguage());
+  }
+  ChangeMenuLanguage();
+}
+
+void MenuController::ChangeMenuLanguage() {
+  for (const auto& text : translatedTexts)
+    if (text) text->ChangeLanguage();
+}
+
+void MenuController::CheckContinueBtn() {
+  if (continueBtn && !GlobalSettings::GetNewGameStarted()) continueBtn->interactable(false);
+}
+
+void MenuController::PlayTimeline(const std::shared_ptr<engine::TimelineAsset>& asset) {
+  if (!timelinePlayer) return;
+  timelinePlayer->playableAsset = asset;
+  timelinePlayer->Play();
+}
+
+void MenuController::SettingsOpen() {
+  PlayTimeline(openSettingsAnim);
+}
+void MenuController::SettingsClose() {
+  PlayTimeline(closeSettingsAnim);
+}
+
+void MenuController::NewGameClick() {
+  GlobalSettings::NewGameReset();
+  if (continueBtn) continueBtn->interactable(false);
+  ContinueClick();
+}
+
+void MenuController::ContinueClick() {
+  // A second click while loading would start a second load.
+  if (loading_) return;
+  loading_ = StartRoutine(LoadingProcess());
+}
+
+engine::Routine MenuController::LoadingProcess() {
+  PlayTimeline(openLoadingAnim);
+  std::shared_ptr<engine::AsyncOperation> load =
+      engine::SceneManager::LoadSceneAsync(kGameSceneIndex);
+  if (!load) {
+    engine::Debug::Log("MenuController: the game scene cannot be loaded");
+    loading_ = {};
+    co_return;
+  }
+  load->allowSceneActivation = false;
+  while (timelinePlayer && timelinePlayer->isPlaying()) co_await engine::Wait::NextFrame();
+  while (!load->isDone()) {
+    if (loadingProgress) loadingProgress->fillAmount(ProgressFill(load->progress()));
+    if (load->progress() >= 0.9f) load->allowSceneActivation = true;
+    if (!load->error().empty()) {
+      loading_ = {};
+      co_return;  // the loader has logged why; the menu stays
+    }
+    co_await engine::Wait::NextFrame();
+  }
+}
+
+}  // namespace game

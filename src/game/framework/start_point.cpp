@@ -1,0 +1,20 @@
+#include "game/framework/start_point.h"
+
+#include "engine/data/register.h"
+#include "game/framework/global_settings.h"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(StartPoint, "StartPoint") {}
+
+void StartPoint::Start() {
+  gameTime = GlobalSettings::GameTime();
+  InvokeRepeating([this] { GameTimer(); }, 0, 1);
+}
+
+void StartPoint::GameTimer() {
+  ++gameTime;
+  GlobalSettings::GameTime(gameTime);
+}
+
+}  // namespace game
