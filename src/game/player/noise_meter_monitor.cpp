@@ -16,6 +16,9 @@ ENGINE_REGISTER_COMPONENT(NoiseMeterMonitor, "NoiseMeterMonitor") {
 
 void NoiseMeterMonitor::Start() {
   noiseMeterImage = GetComponent<engine::Image>();
+  // A meter is a filled image; scene files cannot say so today ("type" names the
+  // component there), so the meter makes its own image one.
+  if (noiseMeterImage) noiseMeterImage->type = engine::ImageType::Filled;
   SetNoise(Noise(0, engine::Vector3::zero()));
 }
 

@@ -12,6 +12,9 @@ ENGINE_REGISTER_COMPONENT(StaminaMeterMonitor, "StaminaMeterMonitor") {
 
 void StaminaMeterMonitor::Start() {
   staminaMeterImage = GetComponent<engine::Image>();
+  // A meter is a filled image; scene files cannot say so today ("type" names the
+  // component there), so the meter makes its own image one.
+  if (staminaMeterImage) staminaMeterImage->type = engine::ImageType::Filled;
   Show();
 }
 

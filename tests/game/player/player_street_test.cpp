@@ -1,0 +1,245 @@
+// The player in the test street, played through injected input as a player would:
+// walking by the body's root motion with footsteps on the noise meter, a jump with its
+// two noises, crouching under a low ceiling, stamina, the caught sequence and a restore.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
+#include "game/framework/global_settings.h"
+#include "game/framework/save_controller.h"
+#include "game/player/first_person_controller_my.h"
+#include "game/player/fps_animator_controller.h"
+#include "game/player/noise_meter_monitor.h"
+#include "game/player/player_hooks.h"
+#include "game/player/stamina_meter_monitor.h"
+#include "support/world_fixture.h"
+
+namespace game {
+namespace {
+
+using engine::Input;
+using engine::Vector3;
+
+class PlayerStreet : public testing_support::WorldTest {
+ protected:
+  PlayerStreet() {
+    engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+    PlayerHooks::Get().noise = [this](const Noise& n) { noises.push_back(n); };
+    EXPECT_TRUE(engine::SceneManager::LoadScene("test/PlayerStreet"))
+        << engine::SceneManager::lastError();
+    body = FPSAnimatorController::Instance();
+    Step(30);  // settle on the ground
+    noises.clear();
+  }
+  ~PlayerStreet() override {
+    Input::ClearAxes();
+    PlayerHooks::Get() = PlayerHooks();
+  }
+  FirstPersonController_My& controller() { return *body->GetFirstPersonController(); }
+  Vector3 position() { return body->playerTransform->position(); }
+  float MeterFill() {
+    return engine::GameObject::Find("NoiseMeter")->GetComponent<engine::Image>()->fillAmount();
+  }
+  std::vector<Noise> noises;
+  FPSAnimatorController* body = nullptr;
+};
+
+TEST_F(PlayerStreet, TheGameSceneHandsThePlayerControlAndSaysSo) {
+  ASSERT_TRUE(body);
+  EXPECT_FALSE(body->controlDisabled);
+  EXPECT_TRUE(log.Contains("the player has control from the start"));
+  EXPECT_TRUE(body->IsGrounded());
+  EXPECT_NEAR(position().y, 0, 0.1f);
+}
+
+TEST_F(PlayerStreet, TheJoystickWalksThePlayerForwardByRootMotionWithStepsOnTheMeter) {
+  Input::SetAxis("Vertical", 1);
+  float highestMeter = 0;
+  std::size_t stepsSeen = 0;
+  for (int frame = 0; frame < 180; ++frame) {
+    Step();
+    if (noises.size() > stepsSeen) {
+      stepsSeen = noises.size();
+      highestMeter = std::max(highestMeter, MeterFill());
+      EXPECT_GT(MeterFill(), 0.9f) << "a full-deflection step fills the meter";
+    }
+  }
+  EXPECT_GT(position().z, 2.5f);  // about walking pace over three seconds
+  EXPECT_NEAR(position().x, 0, 0.05f);
+  EXPECT_EQ(controller().WalkSpeed(), 0) << "no walking speed of its own on the ground";
+  ASSERT_GE(noises.size(), 4u);
+  for (const Noise& n : noises) EXPECT_FLOAT_EQ(n.value, 1);
+  EXPECT_GT(highestMeter, 0.9f);
+}
+
+TEST_F(PlayerStreet, HalfDeflectionMakesHalfLoudSteps) {
+  Input::SetAxis("Vertical", 0.5f);
+  StepSeconds(3);
+  ASSERT_GE(noises.size(), 2u);
+  for (const Noise& n : noises) EXPECT_FLOAT_EQ(n.value, 0.5f);
+}
+
+TEST_F(PlayerStreet, AJumpMakesOneJumpNoiseAndOneLandingNoiseOfLoudnessOne) {
+  Vector3 start = position();
+  body->SetJump();
+  bool left = false;
+  float highest = start.y;
+  for (int i = 0; i < 120; ++i) {
+    Step();
+    left = left || !body->IsGrounded();
+    highest = std::max(highest, position().y);
+  }
+  EXPECT_TRUE(left);
+  EXPECT_GT(highest, start.y + 0.4f);
+  EXPECT_TRUE(body->IsGrounded());
+  ASSERT_EQ(noises.size(), 2u);
+  EXPECT_FLOAT_EQ(noises[0].value, 1);
+  EXPECT_FLOAT_EQ(noises[1].value, 1);
+}
+
+TEST_F(PlayerStreet, JumpIsRefusedInTheAirAndWhileControlIsDisabled) {
+  body->SetControlDisabled(true);
+  body->SetJump();
+  StepSeconds(1);
+  EXPECT_TRUE(noises.empty());
+  body->SetControlDisabled(false);
+  body->SetJump();
+  Step(5);
+  ASSERT_EQ(noises.size(), 1u);
+  body->SetJump();  // airborne now
+  controller().JumpFromBtn(true);
+  StepSeconds(2);
+  EXPECT_EQ(noises.size(), 2u);  // the one jump and its landing
+}
+
+TEST_F(PlayerStreet, CrouchingUnderALowCeilingRefusesToStandUp) {
+  body->SetCrouch();
+  Step();
+  auto& cc = *controller().GetCharacterController();
+  EXPECT_TRUE(body->Crouch());
+  EXPECT_FLOAT_EQ(cc.height, 0.9f);
+  EXPECT_FLOAT_EQ(cc.center.y, 0.45f);
+  body->playerTransform->position(Vector3(6, 0, 6));  // under the slab at 1.3 m
+  Step(10);
+  body->SetCrouch();
+  EXPECT_TRUE(body->Crouch()) << "the ceiling is within twice the crouched height";
+  EXPECT_FLOAT_EQ(cc.height, 0.9f);
+  body->playerTransform->position(Vector3(0, 0, 0));
+  Step(10);
+  body->SetCrouch();
+  EXPECT_FALSE(body->Crouch());
+  EXPECT_FLOAT_EQ(cc.height, 1.8f);
+}
+
+TEST_F(PlayerStreet, CrouchedStepsAreQuiet) {
+  body->SetCrouch();
+  Input::SetAxis("Vertical", 1);
+  StepSeconds(4);
+  ASSERT_GE(noises.size(), 2u);
+  for (const Noise& n : noises) EXPECT_FLOAT_EQ(n.value, 0.1f);
+}
+
+TEST_F(PlayerStreet, TwoStepEventsWithoutARearmPlayOneStep) {
+  controller().stepSoundVolume = 0.7f;
+  controller().CanPlayNextStep();
+  controller().Step_1();
+  controller().Step_3();
+  ASSERT_EQ(noises.size(), 1u);
+  EXPECT_FLOAT_EQ(noises[0].value, 0.7f);
+  controller().CanPlayNextStep();
+  controller().Step_Turn_Crouch();  // keeps the step armed
+  controller().Step_Crouch();
+  EXPECT_EQ(noises.size(), 3u);
+  controller().CanPlayNextStep();
+  controller().Step_2();  // walking forwards: Step_2 is the backwards step
+  EXPECT_EQ(noises.size(), 3u);
+}
+
+TEST_F(PlayerStreet, WalkingDrainsStaminaAndStandingStillRefillsIt) {
+  Input::SetAxis("Vertical", 1);
+  StepSeconds(4);
+  float walked = body->playerStamina;
+  EXPECT_LT(walked, 95);
+  auto* meter = engine::GameObject::Find("StaminaMeter")->GetComponent<engine::Image>();
+  EXPECT_NEAR(meter->fillAmount(), walked / 100, 1e-4f);
+  Input::ClearAxes();
+  StepSeconds(3);
+  EXPECT_GT(body->playerStamina, walked);
+}
+
+TEST_F(PlayerStreet, AnExhaustedBodyMovesAtThreeQuartersOfItsInput) {
+  body->staminaUsageCoefCurve = engine::AnimationCurve::Linear(0, 0, 1, 0);  // hold stamina
+  body->playerStamina = 0.9f;
+  Input::SetAxis("Vertical", 1);
+  StepSeconds(3);
+  EXPECT_NEAR(body->GetPlayerAnimator()->GetFloat("yAxis"), 0.75f, 0.01f);
+  body->RestoreStamina(10);
+  Step();
+  EXPECT_NEAR(body->GetPlayerAnimator()->GetFloat("yAxis"), 1, 0.01f);
+}
+
+TEST_F(PlayerStreet, TheCaughtSequenceEndsAtTheRespawnPointWithFullStaminaAndASave) {
+  engine::GameObject* respawn = Make("Respawn");
+  respawn->transform().position(Vector3(-2, 0, 14));
+  PlayerHooks::Get().respawnPoint = [respawn] { return &respawn->transform(); };
+  engine::GameObject* save = Make("SaveController");
+  save->AddComponent<SaveController>();
+  engine::GameObject* enemy = Make("Enemy");
+  enemy->transform().position(Vector3(3, 0, 3));
+  body->playerStamina = 20;
+  body->CatchUp(&enemy->transform());
+  Step();
+  EXPECT_TRUE(body->GetCatchUp());
+  EXPECT_TRUE(body->controlDisabled);
+  body->CatchUp(&enemy->transform());  // a second catch while one runs is ignored
+  StepSeconds(3);
+  Vector3 toEnemy = enemy->transform().position() - position();
+  toEnemy.y = 0;
+  EXPECT_LT(Vector3::Angle(body->playerTransform->forward(), toEnemy), 3);
+  StepSeconds(12);
+  EXPECT_FALSE(body->GetCatchUp());
+  EXPECT_FALSE(body->controlDisabled);
+  EXPECT_NEAR(Vector3::Distance(position(), Vector3(-2, 0, 14)), 0, 0.1f);
+  EXPECT_FLOAT_EQ(body->playerStamina, 100);
+  ASSERT_TRUE(save->GetComponent<SaveController>()->saveData.playerSaveData);
+  EXPECT_NEAR(save->GetComponent<SaveController>()->saveData.playerSaveData->vector3_Z, 14, 0.1f);
+  EXPECT_TRUE(std::filesystem::exists(GlobalSettings::SaveFilePath()));
+}
+
+TEST_F(PlayerStreet, ASavedPoseIsRestored) {
+  PlayerSaveData record;
+  record.vector3_X = -3;
+  record.vector3_Y = 0;
+  record.vector3_Z = 10;
+  engine::Quaternion q = engine::Quaternion::Euler(0, 90, 0);
+  record.quaternion_x = q.x;
+  record.quaternion_y = q.y;
+  record.quaternion_z = q.z;
+  record.quaternion_w = q.w;
+  body->LoadPlayer(record);
+  Step(5);
+  EXPECT_NEAR(position().x, -3, 0.05f);
+  EXPECT_NEAR(position().z, 10, 0.05f);
+  EXPECT_NEAR(body->playerTransform->eulerAngles().y, 90, 0.5f);
+  EXPECT_TRUE(body->GetPlayerAnimator()->enabled());
+  EXPECT_TRUE(controller().GetCharacterController()->enabled());
+}
+
+TEST_F(PlayerStreet, OffTheNavigationMeshTheLastClosestPointIsKept) {
+  Step(5);
+  ASSERT_TRUE(controller().hasClosestPoint);
+  Vector3 before = controller().lastClosestPoint;
+  body->playerTransform->position(Vector3(40, 0, 40));  // off the street's mesh
+  Step(3);
+  EXPECT_EQ(controller().lastClosestPoint, before);
+}
+
+}  // namespace
+}  // namespace game
