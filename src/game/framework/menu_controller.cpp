@@ -66,6 +66,9 @@ void MenuController::Start() {
   newGameBtn = FindButton("NewGameBtn");
   continueBtn = FindButton("ContinueBtn");
   quitBtn = FindButton("QuitBtn");
+  // The bar is a filled image; scene files cannot say so today ("type" names the
+  // component there), so the menu makes its own bar one.
+  if (loadingProgress) loadingProgress->type = engine::ImageType::Filled;
   engine::Ref<MenuController> self(this);
   if (newGameBtn)
     newGameBtn->onClick.AddListener(*this, [self] {

@@ -9,7 +9,9 @@ ENGINE_REGISTER_COMPONENT(StartPoint, "StartPoint") {}
 
 void StartPoint::Start() {
   gameTime = GlobalSettings::GameTime();
-  InvokeRepeating([this] { GameTimer(); }, 0, 1);
+  // The first call at once, so the very first frame already counts.
+  GameTimer();
+  InvokeRepeating([this] { GameTimer(); }, 1, 1);
 }
 
 void StartPoint::GameTimer() {
