@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/input/input_event.h"
 #include "game/framework/global_settings.h"
 #include "game/framework/save_controller.h"
 #include "game/player/first_person_controller_my.h"
@@ -77,6 +78,30 @@ TEST_F(PlayerStreet, TheJoystickWalksThePlayerForwardByRootMotionWithStepsOnTheM
   ASSERT_GE(noises.size(), 4u);
   for (const Noise& n : noises) EXPECT_FLOAT_EQ(n.value, 1);
   EXPECT_GT(highestMeter, 0.9f);
+}
+
+// The joystick floats to where the thumb lands; the look pad is the right half.
+TEST_F(PlayerStreet, TheThumbsWalkAndTurnThePlayer) {
+  using engine::InputEvent;
+  ASSERT_EQ(engine::Screen::width(), 1280) << "the touches below assume a 1280 x 720 screen";
+  float yaw = body->playerTransform->eulerAngles().y;
+  Input::PushEvent(InputEvent::TouchDown(0, {280, 200}));  // well off the zone's centre
+  Input::PushEvent(InputEvent::TouchDown(1, {1000, 400}));
+  Step();
+  EXPECT_NEAR(Input::GetAxis("Vertical"), 0, 1e-4f) << "the stick is centred under the thumb";
+  Input::PushEvent(InputEvent::TouchMove(0, {280, 285}));
+  Input::PushEvent(InputEvent::TouchMove(1, {1040, 400}));
+  Step();
+  EXPECT_NEAR(Input::GetAxis("Vertical"), 1, 0.02f);
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 0, 0.02f);
+  float turned = body->playerTransform->eulerAngles().y - yaw;
+  EXPECT_GT(turned, 1) << "the look pad turned the body to the right";
+  StepSeconds(2);
+  Vector3 ahead = body->playerTransform->forward();
+  EXPECT_GT(Vector3::Dot(position(), ahead), 1.5f) << "walked the way the body faces";
+  Input::PushEvent(InputEvent::TouchUp(0, {280, 285}));
+  Input::PushEvent(InputEvent::TouchUp(1, {1040, 400}));
+  Step();
 }
 
 TEST_F(PlayerStreet, HalfDeflectionMakesHalfLoudSteps) {
