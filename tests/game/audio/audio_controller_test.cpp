@@ -248,3 +248,27 @@ TEST_F(AudioService, AClipShorterThanTheFadesStartsItsFadeOutAtOnce) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class AudioServiceAlone : public testing_support::WorldTest {
+ protected:
+  AudioServiceAlone() { engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR); }
+};
+
+TEST_F(AudioServiceAlone, WithoutItsAmbientPlayerItSaysSoAndPlaysNoAmbient) {
+  engine::GameObject* service = Make("AudioController");
+  service->AddComponent<engine::AudioSource>();
+  AudioController* audio = service->AddComponent<AudioController>();
+  audio->ambientClips = {Clip("sounds/ambient_outdoor_loop.wav")};
+  Step(3);
+  EXPECT_EQ(log.Count("AudioController: \"AmbientPlayer\" not found"), 1);
+  EXPECT_FALSE(audio->ambientPlayer);
+  audio->PlayAmbientClip();
+  audio->StopAmbientPlayer();
+  EXPECT_TRUE(audio->ambientStoped);
+}
+
+}  // namespace
+}  // namespace game

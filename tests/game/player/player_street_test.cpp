@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/data/assets.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/input_event.h"
@@ -20,6 +22,7 @@
 #include "game/player/noise_meter_monitor.h"
 #include "game/player/player_hooks.h"
 #include "game/player/stamina_meter_monitor.h"
+#include "support/test_paths.h"
 #include "support/world_fixture.h"
 
 namespace game {
@@ -264,6 +267,41 @@ TEST_F(PlayerStreet, OffTheNavigationMeshTheLastClosestPointIsKept) {
   body->playerTransform->position(Vector3(40, 0, 40));  // off the street's mesh
   Step(3);
   EXPECT_EQ(controller().lastClosestPoint, before);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A copy of the player with a broken animator: the load stops with the loader's one
+// error and the street that runs stays.
+TEST_F(PlayerStreet, ABrokenBodyAnimatorStopsTheLoadAndTheStreetStays) {
+  namespace fs = std::filesystem;
+  fs::path dir = testing_support::FreshTempDir("broken-player");
+  fs::path real = HUSHTOWN_DEFAULT_DATA_DIR;
+  for (const char* shared : {"sounds", "mixer.json", "layers.json", "input.json"})
+    fs::create_symlink(real / shared, dir / shared);
+  fs::create_directories(dir / "scenes/test");
+  fs::create_directories(dir / "prefabs");
+  fs::create_directories(dir / "animators");
+  std::ofstream(dir / "animators/player_body.json") << R"({"parameters": [{"name": "xAxis"}]})";
+  fs::copy_file(real / "prefabs/player.json", dir / "prefabs/player.json");
+  // The same scene name as the running street (the build list is read once per run).
+  std::ofstream(dir / "scenes/test/PlayerStreet.json")
+      << R"({"objects": [{"prefab": "prefabs/player.json", "name": "Player"}]})";
+  engine::Application::dataPath(dir);
+  engine::Assets::Clear();
+  EXPECT_FALSE(engine::SceneManager::LoadScene("test/PlayerStreet"));
+  Step();
+  EXPECT_NE(engine::SceneManager::lastError().find("animators/player_body.json"), std::string::npos)
+      << engine::SceneManager::lastError();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "test/PlayerStreet");
+  EXPECT_EQ(FPSAnimatorController::Instance(), body);
+  engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+  engine::Assets::Clear();
+  fs::remove_all(dir);
 }
 
 }  // namespace
