@@ -25,7 +25,10 @@ void BM_Player_Frame(benchmark::State& state) {
   std::filesystem::path dir = testing_support::FreshTempDir("bench-player");
   Application::persistentDataPath(dir);
   Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-  Preferences::Open(dir / "prefs.sqlite3");
+  if (!Preferences::Open(dir / "prefs.sqlite3").ok()) {
+    state.SkipWithError("the preference store cannot be opened");
+    return;
+  }
   {
     WorldOptions options;
     options.clock = std::make_unique<FixedStepClock>(1.0 / 60.0);

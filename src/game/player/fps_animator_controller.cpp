@@ -33,24 +33,17 @@ ENGINE_REGISTER_COMPONENT(FPSAnimatorController, "FPSAnimatorController") {
 
 namespace {
 
-// The save service reaches the player through its hooks (it sits below the player).
-[[maybe_unused]] const bool kSaveHooked = [] {
-  SaveHooks::Get().playerTransform = []() -> engine::Transform* {
-    FPSAnimatorController* body = FPSAnimatorController::Instance();
-    return body ? body->playerTransform.get() : nullptr;
-  };
-  SaveHooks::Get().restorePlayer = [](const std::optional<PlayerSaveData>& record) {
-    if (FPSAnimatorController* body = FPSAnimatorController::Instance()) body->LoadPlayer(record);
-  };
-  return true;
-}();
-
 constexpr int kPlayerLayer = 8;
 
 }  // namespace
 
 void FPSAnimatorController::AwakeInit() {
   playerTransform = &transform();
+  // The save service sits below the player and reaches it through its hooks.
+  SaveHooks hooks;
+  hooks.playerTransform = [this]() -> engine::Transform* { return playerTransform.get(); };
+  hooks.restorePlayer = [this](const std::optional<PlayerSaveData>& record) { LoadPlayer(record); };
+  saveHooks_ = SaveHooks::Install(std::move(hooks));
   // AIDataAboutPlayer keeps its own static copy of the player's transform; it
   // takes it from here (playerTransform) once the enemies' knowledge is in the game.
 }

@@ -12,6 +12,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
 #include "game/framework/save_data.h"
+#include "game/framework/save_hooks.h"
 #include "game/framework/singletone.h"
 
 namespace game {
@@ -91,6 +92,7 @@ class FPSAnimatorController : public Singletone<FPSAnimatorController> {
   engine::Routine CatchUpCor(engine::Ref<engine::Transform> target);
 
   engine::RoutineHandle sitStandCor_;
+  SaveHooksLease saveHooks_;
 };
 
 }  // namespace game

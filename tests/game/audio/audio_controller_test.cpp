@@ -24,10 +24,9 @@ using engine::AudioClip;
 using engine::Vector3;
 
 std::shared_ptr<AudioClip> Clip(const std::string& path) {
-  std::string error;
-  auto clip = engine::Assets::Get<AudioClip>(path, error);
-  EXPECT_TRUE(clip) << path << ": " << error;
-  return clip;
+  auto clip = engine::Assets::Get<AudioClip>(path);
+  EXPECT_TRUE(clip) << path << ": " << (clip ? "" : clip.error().message);
+  return clip ? *clip : nullptr;
 }
 
 class AudioService : public testing_support::WorldTest {
@@ -40,8 +39,9 @@ class AudioService : public testing_support::WorldTest {
     service->AddComponent<engine::AudioSource>()->playOnAwake = false;
     Make("AmbientPlayer", service)->AddComponent<engine::AudioSource>()->playOnAwake = false;
     audio = service->AddComponent<AudioController>();
-    std::string error;
-    audio->mixer = engine::Assets::Get<engine::AudioMixer>("mixer.json", error);
+    auto mixer = engine::Assets::Get<engine::AudioMixer>("mixer.json");
+    EXPECT_TRUE(mixer);
+    if (mixer) audio->mixer = *mixer;
     // Near sounds get the larger number, and a larger number takes a smaller one's source.
     audio->priorityByDistance = engine::AnimationCurve::Linear(0, 100, 100, 0);
     step = Clip("sounds/step_hard_1.wav");
