@@ -203,13 +203,12 @@ void FirstPersonController_My::FixedUpdate() {
   if (m_Input.sqrMagnitude() > 1) m_Input = m_Input.normalized();
 
   Vector3 desired = transform().forward() * m_Input.y + transform().right() * m_Input.x;
-  engine::RaycastHit hit;
   const engine::CharacterController& cc = *m_CharacterController;
   Vector3 normal = Vector3::up();
-  if (engine::Physics::SphereCast(transform().position(), cc.radius, Vector3::down(), hit,
-                                  cc.height / 2, engine::Physics::kAllLayers,
-                                  engine::QueryTriggerInteraction::Ignore))
-    normal = hit.normal;
+  if (auto hit = engine::Physics::SphereCast(transform().position(), cc.radius, Vector3::down(),
+                                             cc.height / 2, engine::Physics::kAllLayers,
+                                             engine::QueryTriggerInteraction::Ignore))
+    normal = hit->normal;
   desired = Vector3::ProjectOnPlane(desired, normal).normalized();
   m_MoveDir.x = desired.x * speed;
   m_MoveDir.z = desired.z * speed;

@@ -112,10 +112,8 @@ void FPSAnimatorController::GroundCheck() {
   if (!_characterController) return;
   float halfHeight = _characterController->height / 2;
   engine::Vector3 origin = transform().position() + engine::Vector3::up() * halfHeight;
-  engine::RaycastHit hit;
   bool rootMotion;
-  if (engine::Physics::Raycast(origin, engine::Vector3::down(), hit,
-                               GroundCheckReach() + halfHeight)) {
+  if (engine::Physics::Raycast(origin, engine::Vector3::down(), GroundCheckReach() + halfHeight)) {
     IsGrounded(!jumpStart);
     if (!jumpStart) m_GroundCheckDistance = baseGroundCheckDistance;
     rootMotion = true;
