@@ -17,45 +17,27 @@ std::string DataRelative(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Load(const std::filesystem::path& file,
-                                                        std::string& error) {
-  ClipResult result = LoadAudioClip(file, DataRelative(file));
-  if (!result) {
-    error = result.error().Text();
-    return nullptr;
-  }
-  return std::move(*result);
+ClipResult AssetLoader<AudioClip>::Load(const std::filesystem::path& file) {
+  return LoadAudioClip(file, DataRelative(file));
 }
 
-std::shared_ptr<AudioMixer> AssetLoader<AudioMixer>::Load(const std::filesystem::path& file,
-                                                          std::string& error) {
-  MixerResult result = AudioMixer::Load(file, DataRelative(file));
-  if (!result) {
-    error = result.error().Text();
-    return nullptr;
-  }
-  return std::move(*result);
+MixerResult AssetLoader<AudioMixer>::Load(const std::filesystem::path& file) {
+  return AudioMixer::Load(file, DataRelative(file));
 }
 
-std::shared_ptr<AudioMixerGroup> AssetLoader<AudioMixerGroup>::Load(
-    const std::filesystem::path& file, std::string& error) {
+Result<std::shared_ptr<AudioMixerGroup>> AssetLoader<AudioMixerGroup>::Load(
+    const std::filesystem::path& file) {
   std::string full = DataRelative(file);
   std::size_t hash = full.rfind('#');
-  if (hash == std::string::npos || hash + 1 == full.size()) {
-    error = "a mixer group is written 'mixer.json#Group', not '" + full + "'";
-    return nullptr;
-  }
+  if (hash == std::string::npos || hash + 1 == full.size())
+    return MakeError("a mixer group is written 'mixer.json#Group', not '" + full + "'");
   // Through the asset cache, so every group field and every mixer field share one mixer.
   auto mixer = Assets::Get<AudioMixer>(full.substr(0, hash));
-  if (!mixer) {
-    error = mixer.error().Text();
-    return nullptr;
-  }
+  if (!mixer) return mixer.error();
   auto groups = (*mixer)->FindMatchingGroups(full.substr(hash + 1));
-  if (groups.empty()) {
-    error = "mixer '" + full.substr(0, hash) + "' has no group '" + full.substr(hash + 1) + "'";
-    return nullptr;
-  }
+  if (groups.empty())
+    return MakeError("mixer '" + full.substr(0, hash) + "' has no group '" + full.substr(hash + 1) +
+                     "'");
   return groups.front();
 }
 

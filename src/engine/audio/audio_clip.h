@@ -43,7 +43,7 @@ class AudioClip {
 // ("sounds/jump.wav").
 template <>
 struct AssetLoader<AudioClip> {
-  static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, std::string& error);
+  static Result<std::shared_ptr<AudioClip>> Load(const std::filesystem::path& file);
 };
 
 }  // namespace engine

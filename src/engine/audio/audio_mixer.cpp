@@ -1,9 +1,9 @@
 #include "engine/audio/audio_mixer.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "engine/core/file_read.h"
 
 namespace engine {
 namespace {
@@ -123,11 +123,9 @@ MixerResult AudioMixer::Parse(std::string_view text, const std::string& name) {
 }
 
 MixerResult AudioMixer::Load(const std::filesystem::path& file, const std::string& name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return MakeError("cannot read " + file.string(), "mixer '" + name + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), name);
+  Result<std::string> text = ReadDataFile(file, kMaxDataFileBytes, "mixer '" + name + "'");
+  if (!text) return text.error();
+  return Parse(*text, name);
 }
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::Share(AudioMixerGroup& group) const {

@@ -76,7 +76,7 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
 // Scene fields of type std::shared_ptr<AudioMixer> take the mixer's path ("mixer.json").
 template <>
 struct AssetLoader<AudioMixer> {
-  static std::shared_ptr<AudioMixer> Load(const std::filesystem::path& file, std::string& error);
+  static MixerResult Load(const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -53,8 +53,7 @@ float DecibelsToGain(float decibels);
 // std::shared_ptr<AudioMixer> get, so its exposed parameters reach the routed sources.
 template <>
 struct AssetLoader<AudioMixerGroup> {
-  static std::shared_ptr<AudioMixerGroup> Load(const std::filesystem::path& file,
-                                               std::string& error);
+  static Result<std::shared_ptr<AudioMixerGroup>> Load(const std::filesystem::path& file);
 };
 
 }  // namespace engine

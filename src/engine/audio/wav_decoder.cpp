@@ -1,10 +1,10 @@
 #include "engine/audio/wav_decoder.h"
 
-#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/file_read.h"
 
 namespace engine {
 namespace {
@@ -118,15 +118,10 @@ ClipResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string& nam
 }
 
 ClipResult LoadWavFile(const std::filesystem::path& file, const std::string& name) {
-  std::error_code ec;
-  std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return Fail(name, "cannot read " + file.string() + " (" + ec.message() + ")");
-  if (size > kMaxWavFileBytes) return Fail(name, "file is larger than 256 MiB");
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-    return Fail(name, "cannot read " + file.string());
-  return DecodeWav(bytes, name);
+  // A folder, a missing or unreadable file, or a huge one: the usual one error.
+  Result<std::string> bytes = ReadDataFile(file, kMaxWavFileBytes, "audio clip '" + name + "'");
+  if (!bytes) return bytes.error();
+  return DecodeWav({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, name);
 }
 
 }  // namespace engine

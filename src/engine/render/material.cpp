@@ -1,10 +1,10 @@
 #include "engine/render/material.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/data/assets.h"
+#include "engine/data/json_text.h"
 #include "engine/data/register.h"
 
 namespace engine {
@@ -20,27 +20,17 @@ const Material& DefaultMaterial() {
   return m;
 }
 
-std::shared_ptr<Material> AssetLoader<Material>::Load(const std::filesystem::path& file,
-                                                      std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot open " + file.string();
-    return nullptr;
-  }
-  Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file.string() + ": not valid JSON";
-    return nullptr;
-  }
+Result<std::shared_ptr<Material>> AssetLoader<Material>::Load(const std::filesystem::path& file) {
+  Result<Json> doc = ReadJsonFile(file, kMaxDataFileBytes, file.string());
+  if (!doc) return doc.error();
   auto material = std::make_shared<Material>();
   material->name = file.stem().string();
   LoadContext ctx;
   ctx.file = file.string();
   try {
-    FieldCodec<Material>::Read(doc, *material, ctx);
+    FieldCodec<Material>::Read(*doc, *material, ctx);
   } catch (const DataError& e) {
-    error = e.what();
-    return nullptr;
+    return e.error;
   }
   return material;
 }

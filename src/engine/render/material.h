@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/result.h"
 #include "engine/math/color.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ struct AssetLoader;
 // A material file ("materials/brick.json"): {"color": ..., "emission": ...}.
 template <>
 struct AssetLoader<Material> {
-  static std::shared_ptr<Material> Load(const std::filesystem::path& file, std::string& error);
+  static Result<std::shared_ptr<Material>> Load(const std::filesystem::path& file);
 };
 
 // Scene data names a material by its file ("materials/brick.json"), or writes

@@ -1,9 +1,9 @@
 #include "engine/ui/sprite.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "engine/core/file_read.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -79,14 +79,11 @@ SpriteResult DecodeSprite(const void* bytes, size_t size, const std::string& nam
 
 SpriteResult LoadSpriteFile(const std::filesystem::path& file) {
   std::string name = file.stem().string();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return Fail(file.string(), "file not found");
-  auto bytes = std::filesystem::file_size(file, ec);
-  if (ec || bytes > 256u * 1024u * 1024u) return Fail(file.string(), "file cannot be read");
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return Fail(file.string(), "file cannot be read");
-  SpriteResult sprite = DecodeSprite(data.data(), data.size(), file.string());
+  // A folder, a missing or unreadable file, or a huge one: the usual one error.
+  Result<std::string> data =
+      ReadDataFile(file, kMaxSpriteFileBytes, "Sprite \"" + file.string() + "\"");
+  if (!data) return data.error();
+  SpriteResult sprite = DecodeSprite(data->data(), data->size(), file.string());
   if (sprite) {
     (*sprite)->name = name;
     (*sprite)->texture->name = name;

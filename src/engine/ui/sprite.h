@@ -34,6 +34,8 @@ struct Sprite {
 // The largest side, in pixels, that a sprite file may have. Anything bigger is
 // refused rather than allocated: no interface picture needs more.
 inline constexpr int kMaxSpriteSide = 8192;
+// The largest sprite file read; a PNG of the largest side is far smaller.
+inline constexpr std::size_t kMaxSpriteFileBytes = 256u << 20;
 
 // A decoded sprite, or what is wrong with it, placed at "Sprite \"<file>\"".
 using SpriteResult = Result<std::shared_ptr<Sprite>>;
@@ -50,20 +52,14 @@ SpriteResult DecodeSprite(const void* bytes, size_t size, const std::string& nam
 // folder ("sprites/joystick_knob.png").
 template <>
 struct AssetLoader<Sprite> {
-  static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, std::string& error) {
-    SpriteResult sprite = LoadSpriteFile(file);
-    if (!sprite) {
-      error = sprite.error().Text();
-      return nullptr;
-    }
-    return std::move(*sprite);
-  }
+  static SpriteResult Load(const std::filesystem::path& file) { return LoadSpriteFile(file); }
 };
 template <>
 struct AssetLoader<Texture> {
-  static std::shared_ptr<Texture> Load(const std::filesystem::path& file, std::string& error) {
-    auto sprite = AssetLoader<Sprite>::Load(file, error);
-    return sprite ? sprite->texture : nullptr;
+  static Result<std::shared_ptr<Texture>> Load(const std::filesystem::path& file) {
+    SpriteResult sprite = LoadSpriteFile(file);
+    if (!sprite) return sprite.error();
+    return (*sprite)->texture;
   }
 };
 

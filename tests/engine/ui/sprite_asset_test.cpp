@@ -35,7 +35,7 @@ TEST_F(SpriteAssets, ImagesTakeTheirSpritesFromTheDataFolder) {
 
 TEST_F(SpriteAssets, AMissingOrBrokenSpriteStopsTheLoadWithOneError) {
   EXPECT_FALSE(Load("sprites/absent.png"));
-  EXPECT_NE(SceneManager::lastError().find("file not found"), std::string::npos)
+  EXPECT_NE(SceneManager::lastError().find("cannot be read"), std::string::npos)
       << SceneManager::lastError();
   EXPECT_NE(SceneManager::lastError().find("sprite"), std::string::npos);
   EXPECT_FALSE(Load("sprites/broken.png"));

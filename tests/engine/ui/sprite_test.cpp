@@ -51,11 +51,11 @@ TEST_F(SpriteFiles, MissingOrBrokenImagesAreOneClearError) {
     std::filesystem::path file;
     std::string expected;
   } cases[] = {
-      {dir / "absent.png", "file not found"},
+      {dir / "absent.png", "cannot be read"},
       {WriteBytes("empty.png", ""), "not a PNG image"},
       {WriteBytes("text.png", "this is not a picture"), "not a PNG image"},
       {WriteBytes("cut.png", png.substr(0, png.size() / 2)), "broken PNG image"},
-      {dir, "file not found"},  // a folder is not a picture
+      {dir, "is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
