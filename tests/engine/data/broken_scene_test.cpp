@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "data_folder.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/register.h"
 #include "engine/data/scene_manager.h"
+#include "scene_fixture.h"
 
 using namespace engine;
-using testing_support::DataFolderTest;
 using testing_support::NestedChildren;
+using testing_support::SceneFileTest;
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string ProbeScene(const std::string& fields) {
   return R"({"objects": [{"name": "A", "components": [{"type": "TestProbe", )" + fields + "}]}]}";
 }
 
-class BrokenScene : public DataFolderTest {
+class BrokenScene : public SceneFileTest {
  protected:
   BrokenScene() { awakened = 0; }
 };
@@ -155,7 +155,7 @@ TEST_F(BrokenScene, AFolderOrAHugeFileWhereTheSceneShouldBeIsOneError) {
   EXPECT_EQ(SceneManager::lastError(), "scenes/Broken.json: is a folder");
 
   std::filesystem::remove_all(dir / "scenes/Broken.json");
-  std::ofstream(dir / "scenes/Broken.json") << R"({"objects": []})";
+  Write("scenes/Broken.json", R"({"objects": []})");
   // Sparse: the size alone must refuse it, before any of it is read.
   std::filesystem::resize_file(dir / "scenes/Broken.json", kMaxSceneBytes + 1);
   EXPECT_FALSE(SceneManager::LoadScene("Broken"));

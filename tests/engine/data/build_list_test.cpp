@@ -1,16 +1,16 @@
 #include <filesystem>
 #include <string>
 
-#include "data_folder.h"
 #include "engine/data/build_list.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/scene_service.h"
+#include "scene_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-class BuildList : public testing_support::DataFolderTest {
+class BuildList : public testing_support::SceneFileTest {
  protected:
   std::string File() const { return (dir / "build.json").string(); }
 };

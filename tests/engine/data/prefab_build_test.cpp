@@ -1,15 +1,15 @@
 #include <string>
 #include <vector>
 
-#include "data_folder.h"
 #include "engine/data/prefab.h"
 #include "engine/data/register.h"
 #include "engine/data/scene_manager.h"
+#include "scene_fixture.h"
 
 using namespace engine;
-using testing_support::DataFolderTest;
 using testing_support::NestedAround;
 using testing_support::NestedChildren;
+using testing_support::SceneFileTest;
 
 namespace {
 
@@ -23,7 +23,7 @@ ENGINE_REGISTER_COMPONENT(Part, "TestPart") {
   t.Field("size", &Part::size);
 }
 
-class PrefabBuild : public DataFolderTest {
+class PrefabBuild : public SceneFileTest {
  protected:
   PrefabBuild() { woken = 0; }
   std::shared_ptr<Prefab> Load(const std::string& path) {
@@ -155,7 +155,7 @@ TEST_F(PrefabBuild, AFolderOrAHugeFileWhereThePrefabShouldBeIsOneError) {
             "scenes/Broken.json: Guards/G1: prefab: cannot load prefab 'prefabs/box.json': "
             "is a folder");
 
-  std::ofstream(dir / "prefabs/huge.json") << R"({"name": "Huge"})";
+  Write("prefabs/huge.json", R"({"name": "Huge"})");
   std::filesystem::resize_file(dir / "prefabs/huge.json", kMaxPrefabBytes + 1);
   auto huge = Assets::Get<Prefab>("prefabs/huge.json");
   ASSERT_FALSE(huge.ok());

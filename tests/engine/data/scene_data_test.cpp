@@ -7,10 +7,9 @@
 #include "engine/data/register.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_manager.h"
-#include "support/world_fixture.h"
+#include "scene_fixture.h"
 
 using namespace engine;
-using testing_support::WorldTest;
 
 namespace {
 
@@ -64,24 +63,9 @@ ENGINE_REGISTER_COMPONENT(Guard, "TestGuard") {
       .Op("Scale", &Guard::Scale);
 }
 
-class SceneData : public WorldTest {
+class SceneData : public testing_support::SceneFileTest {
  protected:
-  SceneData() : dir(testing_support::FreshTempDir("data")) {
-    Application::dataPath(dir);
-    Assets::Clear();
-    events.clear();
-    std::filesystem::create_directories(dir / "scenes");
-    std::filesystem::create_directories(dir / "prefabs");
-    Write("build.json", R"({"scenes": ["Menu", "Level", "Broken"]})");
-    Write("scenes/Menu.json", R"({"objects": [{"name": "MenuRoot"}]})");
-  }
-  ~SceneData() override {
-    Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    Assets::Clear();
-    std::filesystem::remove_all(dir);
-  }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
-  std::filesystem::path dir;
+  SceneData() : SceneFileTest(R"({"scenes": ["Menu", "Level", "Broken"]})") { events.clear(); }
 };
 
 const char* kLevel = R"({"objects": [
