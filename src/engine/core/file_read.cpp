@@ -1,6 +1,8 @@
 #include "engine/core/file_read.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -46,14 +48,15 @@ Result<std::string> ReadDataFile(const std::filesystem::path& path, std::size_t 
     return fail(TooLarge(static_cast<std::size_t>(info.st_size), maxBytes));
 
   // Read to the end rather than trusting the size: the file may grow while we
-  // read, and the cap must hold all the same.
-  std::string text;
-  text.resize(static_cast<std::size_t>(info.st_size));
+  // read, and the cap must hold all the same. One spare byte past the size
+  // lets the end show without growing the buffer.
+  const std::size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+  std::string text(std::min(static_cast<std::size_t>(info.st_size) + 1, limit), '\0');
   std::size_t got = 0;
   for (;;) {
     if (got == text.size()) {
-      if (text.size() > maxBytes) return fail(TooLarge(text.size(), maxBytes));
-      text.resize(text.size() + 4096);
+      if (got > maxBytes) return fail(TooLarge(got, maxBytes));
+      text.resize(std::min(limit, text.size() + std::max<std::size_t>(text.size(), 4096)));
     }
     ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
     if (n < 0) {
