@@ -194,6 +194,9 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesy
     return MakeError(error, file.string());
   if (std::string error = store->Prepare(); !error.empty()) return MakeError(error, file.string());
   store->syncer_ = PreferenceSyncer::Start(file, kSyncDelay);
+  // Without the syncer the log would only grow: let SQLite fold it on its own, in a set now
+  // and then, as it does by default.
+  if (!store->syncer_) Exec(store->db_, "PRAGMA wal_autocheckpoint=1000");
   return store;
 }
 

@@ -27,8 +27,8 @@ namespace engine {
 class PreferenceSyncer {
  public:
   // Starts syncing the store in `file`, which must already be in write-ahead
-  // mode. Nothing when a connection cannot be made (the store then syncs only
-  // on Checkpoint and when it closes).
+  // mode. Nothing when a connection cannot be made (the store then leaves the
+  // folding to SQLite, inside its sets).
   static std::unique_ptr<PreferenceSyncer> Start(const std::filesystem::path& file,
                                                  std::chrono::milliseconds delay);
   // Stops the thread; changes not yet folded stay in the log, where the store's
