@@ -3,6 +3,7 @@
 // two noises, crouching under a low ceiling, stamina, the caught sequence and a restore.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -130,6 +131,66 @@ TEST_F(PlayerStreet, AJumpMakesOneJumpNoiseAndOneLandingNoiseOfLoudnessOne) {
   ASSERT_EQ(noises.size(), 2u);
   EXPECT_FLOAT_EQ(noises[0].value, 1);
   EXPECT_FLOAT_EQ(noises[1].value, 1);
+}
+
+// On the ground only the animation moves the player; in the air the controller
+// carries it at the body's jump speed whatever the deflection.
+TEST_F(PlayerStreet, InTheAirTheJoystickSteersAtTheJumpSpeed) {
+  Input::SetAxis("Vertical", 0.3f);
+  StepSeconds(0.5);
+  Vector3 ground = body->MoveDir();
+  EXPECT_FLOAT_EQ(ground.x, 0);
+  EXPECT_FLOAT_EQ(ground.z, 0);
+  body->SetJump();
+  bool checked = false;
+  for (int i = 0; i < 60 && !checked; ++i) {
+    Step();
+    if (!controller().GetCharacterController()->isGrounded() && controller().m_Jumping) {
+      Vector3 air = body->MoveDir();
+      EXPECT_NEAR(std::sqrt(air.x * air.x + air.z * air.z), body->jumpForwardSpeed, 0.01f);
+      EXPECT_GT(air.z, 0);
+      checked = true;
+    }
+  }
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(PlayerStreet, WalkingOffTheLedgeStartsTheFallFromRest) {
+  body->playerTransform->SetPositionAndRotation(Vector3(-4.6f, 0.62f, 8),
+                                                engine::Quaternion::Euler(0, 90, 0));
+  controller().ResetCamera();
+  Step(10);
+  ASSERT_TRUE(body->IsGrounded());
+  Input::SetAxis("Vertical", 1);
+  // The capsule rolls over the edge for a few frames, touching it now and then; the fall
+  // proper starts once it stays off the ground for a whole frame.
+  bool off = false;
+  for (int i = 0; i < 240 && !off; ++i) {
+    Step();
+    off =
+        !controller().GetCharacterController()->isGrounded() && !controller().m_PreviouslyGrounded;
+  }
+  ASSERT_TRUE(off) << "never left the ledge";
+  Step();
+  float fall = body->MoveDir().y;
+  EXPECT_LT(fall, 0);
+  EXPECT_GT(fall, -1) << "from rest, not from the stick-to-ground speed of -8";
+}
+
+TEST_F(PlayerStreet, APursuitSwitchesTheAgentOffUntilTheNextGroundedStep) {
+  auto& agent = *controller().obstacle;
+  EXPECT_TRUE(agent.enabled());
+  controller().OnPursuitStarted();
+  EXPECT_FALSE(agent.enabled());
+  Step(2);
+  EXPECT_TRUE(agent.enabled()) << "every grounded physics step switches it on again";
+  body->catchUp = true;
+  agent.enabled(false);
+  controller().OnPursuitFinished();
+  EXPECT_FALSE(agent.enabled()) << "not while the player is being caught";
+  body->catchUp = false;
+  controller().OnPursuitFinished();
+  EXPECT_TRUE(agent.enabled());
 }
 
 TEST_F(PlayerStreet, JumpIsRefusedInTheAirAndWhileControlIsDisabled) {
