@@ -23,6 +23,7 @@
 #include "game/player/noise_meter_monitor.h"
 #include "game/player/player_hooks.h"
 #include "game/player/stamina_meter_monitor.h"
+#include "game/player/stamina_restor_health_box.h"
 #include "support/test_paths.h"
 #include "support/world_fixture.h"
 
@@ -363,6 +364,26 @@ TEST_F(PlayerStreet, ABrokenBodyAnimatorStopsTheLoadAndTheStreetStays) {
   engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
   engine::Assets::Clear();
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(PlayerStreet, TheHealthBoxRefillsStaminaAndStaysForNextTime) {
+  auto* box = engine::GameObject::Find("HealthBox")->GetComponent<StaminaRestorHealthBox>();
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->outline->enabled()) << "12 m away at start: more than 10 m";
+  body->playerStamina = 30;
+  box->Use();
+  EXPECT_FLOAT_EQ(body->playerStamina, 100);
+  box->Use();
+  EXPECT_FLOAT_EQ(body->playerStamina, 100);
+  EXPECT_TRUE(box->gameObject().activeSelf());
+  box->EnableOutline();
+  EXPECT_TRUE(box->outline->enabled());
 }
 
 }  // namespace
