@@ -9,6 +9,7 @@
 
 #include "engine/render/draw_order.h"
 #include "engine/render/flat_mesh.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/ui_batching.h"
@@ -17,101 +18,17 @@
 namespace engine {
 namespace {
 
-// `defines` picks the variant: lines of "#define NAME VALUE".
-GLuint Compile(GLenum kind, const char* defines, const char* source, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  const char* parts[] = {gl_shaders::kVersion, defines, source};
-  glShaderSource(s, 3, parts, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error,
-            const char* defines = "") {
-  GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
-  if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shaders do not link: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
-// A program and its uniforms by name, looked up once.
-struct Program {
-  GLuint id = 0;
-  std::unordered_map<std::string, GLint> uniforms;
-  GLint operator[](const char* name) {
-    auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
-    GLint loc = glGetUniformLocation(id, name);
-    uniforms.emplace(name, loc);
-    return loc;
-  }
-};
+using detail::GlProgram;
+using detail::GlTarget;
 
 void SetColor3(GLint loc, Color c) {
   glUniform3f(loc, c.r, c.g, c.b);
 }
 
-// A picture to draw into: colour texture with depth and stencil.
-struct Target {
-  GLuint fbo = 0, color = 0, depthStencil = 0;
-  int width = 0, height = 0;
-
-  void Resize(int w, int h) {
-    if (fbo && w == width && h == height) return;
-    Release();
-    width = w;
-    height = h;
-    glGenFramebuffers(1, &fbo);
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depthStencil);
-  }
-  void Release() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (color) glDeleteTextures(1, &color);
-    if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
-    fbo = color = depthStencil = 0;
-  }
-};
+void SetMaterial(GlProgram& lit, const Material& m) {
+  glUniform4f(lit["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
+  SetColor3(lit["uEmission"], m.emission);
+}
 
 struct UploadedTexture {
   GLuint id = 0;
@@ -137,8 +54,8 @@ struct MeshRange {
 
 struct GlDevice::Impl {
   // Lit shapes, one program per fog choice: none, then by FogMode.
-  Program world[4];
-  Program outline, sky, lines, ui, uiSolid;
+  GlProgram world[4];
+  GlProgram outline, sky, lines, ui, uiSolid;
   GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
   MeshRange meshes[static_cast<int>(PrimitiveType::Count)];
   GLuint emptyVao = 0;
@@ -147,18 +64,31 @@ struct GlDevice::Impl {
 
   bool offscreen = false;
   int screenWidth = 1, screenHeight = 1;
-  Target screen;  // used when offscreen
-  std::map<std::uint32_t, Target> textureTargets;
+  GlTarget screen;  // used when offscreen
+  std::map<std::uint32_t, GlTarget> textureTargets;
   std::uint32_t nextTargetId = 1;
   std::map<const Texture*, UploadedTexture> textures;
   int drawCalls = 0;
 
-  bool Init(std::string& error);
+  // Setting up, in its phases.
+  Result<void> Init();
+  Result<void> LinkPrograms();
+  void UploadMeshes();
+  void CreateStreamedArrays();
   void Release();
   void BindScreen();
   void BindTarget(Texture& texture, int w, int h);
+  // One camera's pass, in its phases.
   void DrawPass(const CameraPass& pass, const Lighting& lighting,
                 const std::vector<DebugLineDraw>* lines);
+  void ClearPass(const CameraPass& pass);
+  void UploadInstances(const CameraPass& pass);
+  GlProgram& UseLitProgram(const CameraPass& pass, const Lighting& lighting,
+                           const Matrix4x4& viewProjection);
+  size_t DrawOpaque(const CameraPass& pass, GlProgram& lit);
+  void DrawSky(const Lighting& lighting, const Matrix4x4& viewProjection);
+  void DrawOutlines(const CameraPass& pass, const Matrix4x4& viewProjection, size_t offset);
+  void DrawTransparent(const CameraPass& pass, GlProgram& lit, size_t offset);
   void DrawBatch(PrimitiveType mesh, size_t instanceOffset, size_t count);
   void DrawLines(const CameraPass& pass, const std::vector<DebugLineDraw>& lines);
   void DrawUi(const UiMesh& ui);
@@ -166,25 +96,42 @@ struct GlDevice::Impl {
   void PruneTextures();
 };
 
-bool GlDevice::Impl::Init(std::string& error) {
-  const char* fogDefines[] = {"#define FOG 0\n", "#define FOG 1\n", "#define FOG 2\n",
-                              "#define FOG 3\n"};
-  for (int i = 0; i < 4; ++i) {
-    world[i].id = Link(gl_shaders::kWorldVertex, gl_shaders::kWorldFragment, error, fogDefines[i]);
-    if (!world[i].id) return false;
-  }
-  outline.id =
-      Link(gl_shaders::kWorldVertex, gl_shaders::kWorldFragment, error, "#define OUTLINE 1\n");
-  if (!outline.id) return false;
-  sky.id = Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error);
-  if (!sky.id) return false;
-  lines.id = Link(gl_shaders::kLineVertex, gl_shaders::kLineFragment, error);
-  if (!lines.id) return false;
-  ui.id = Link(gl_shaders::kUiVertex, gl_shaders::kUiFragment, error);
-  if (!ui.id) return false;
-  uiSolid.id = Link(gl_shaders::kUiVertex, gl_shaders::kUiSolidFragment, error);
-  if (!uiSolid.id) return false;
+Result<void> GlDevice::Impl::Init() {
+  if (Result<void> linked = LinkPrograms(); !linked) return linked;
+  UploadMeshes();
+  CreateStreamedArrays();
+  GLenum e = glGetError();
+  if (e != GL_NO_ERROR)
+    return MakeError("OpenGL error " + std::to_string(e) + " while setting up the renderer");
+  return {};
+}
 
+Result<void> GlDevice::Impl::LinkPrograms() {
+  struct Wanted {
+    GlProgram& program;
+    const char* vertex;
+    const char* fragment;
+    const char* defines;
+  } wanted[] = {
+      {world[0], detail::kWorldVertexShader, detail::kWorldFragmentShader, "#define FOG 0\n"},
+      {world[1], detail::kWorldVertexShader, detail::kWorldFragmentShader, "#define FOG 1\n"},
+      {world[2], detail::kWorldVertexShader, detail::kWorldFragmentShader, "#define FOG 2\n"},
+      {world[3], detail::kWorldVertexShader, detail::kWorldFragmentShader, "#define FOG 3\n"},
+      {outline, detail::kWorldVertexShader, detail::kWorldFragmentShader, "#define OUTLINE 1\n"},
+      {sky, detail::kSkyVertexShader, detail::kSkyFragmentShader, ""},
+      {lines, detail::kLineVertexShader, detail::kLineFragmentShader, ""},
+      {ui, detail::kUiVertexShader, detail::kUiFragmentShader, ""},
+      {uiSolid, detail::kUiVertexShader, detail::kUiSolidFragmentShader, ""},
+  };
+  for (Wanted& w : wanted) {
+    Result<GLuint> id = detail::LinkGlProgram(w.vertex, w.fragment, w.defines);
+    if (!id) return id.error();
+    w.program.id = *id;
+  }
+  return {};
+}
+
+void GlDevice::Impl::UploadMeshes() {
   // Every built-in mesh in one pair of buffers, arranged for flat shading.
   constexpr GLsizei kVertexFloats = 9;
   std::vector<float> vertexData;
@@ -221,7 +168,11 @@ bool GlDevice::Impl::Init(std::string& error) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
+}
 
+// The arrays whose contents are sent anew each frame: the sky's empty one,
+// debug lines and the interface.
+void GlDevice::Impl::CreateStreamedArrays() {
   glGenVertexArrays(1, &emptyVao);
 
   glGenVertexArrays(1, &lineVao);
@@ -250,16 +201,10 @@ bool GlDevice::Impl::Init(std::string& error) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiMeshVertex),
                         reinterpret_cast<void*>(offsetof(UiMeshVertex, color)));
   glBindVertexArray(0);
-  GLenum e = glGetError();
-  if (e != GL_NO_ERROR) {
-    error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
-    return false;
-  }
-  return true;
 }
 
 void GlDevice::Impl::Release() {
-  for (Program* p :
+  for (GlProgram* p :
        {&world[0], &world[1], &world[2], &world[3], &outline, &sky, &lines, &ui, &uiSolid})
     if (p->id) glDeleteProgram(p->id);
   GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, lineVbo, uiVbo, uiIbo};
@@ -283,7 +228,7 @@ void GlDevice::Impl::BindScreen() {
 
 void GlDevice::Impl::BindTarget(Texture& texture, int w, int h) {
   if (texture.renderTarget == 0) texture.renderTarget = nextTargetId++;
-  Target& t = textureTargets[texture.renderTarget];
+  GlTarget& t = textureTargets[texture.renderTarget];
   t.Resize(w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glViewport(0, 0, w, h);
@@ -305,7 +250,21 @@ void GlDevice::Impl::DrawBatch(PrimitiveType mesh, size_t instanceOffset, size_t
 void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
                               const std::vector<DebugLineDraw>* debugLines) {
   Matrix4x4 viewProjection = pass.projection * pass.view;
+  ClearPass(pass);
+  UploadInstances(pass);
+  GlProgram& lit = UseLitProgram(pass, lighting, viewProjection);
+  // The instance matrices lie in the order of the upload: opaque, transparent, outlines.
+  size_t transparentOffset = DrawOpaque(pass, lit);
+  size_t outlineOffset = transparentOffset;
+  for (const auto& b : pass.transparent) outlineOffset += b.models.size();
+  if (pass.clearFlags == CameraClearFlags::Skybox) DrawSky(lighting, viewProjection);
+  if (!pass.outlines.empty()) DrawOutlines(pass, viewProjection, outlineOffset);
+  if (!pass.transparent.empty()) DrawTransparent(pass, lit, transparentOffset);
+  glDisable(GL_CULL_FACE);
+  if (debugLines && !debugLines->empty()) DrawLines(pass, *debugLines);
+}
 
+void GlDevice::Impl::ClearPass(const CameraPass& pass) {
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
   glDisable(GL_SCISSOR_TEST);
@@ -325,8 +284,10 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
   }
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
+}
 
-  // Every shape's matrix of the pass in one upload.
+// Every shape's matrix of the pass in one upload.
+void GlDevice::Impl::UploadInstances(const CameraPass& pass) {
   std::vector<float> instances;
   size_t total = 0;
   for (const auto& b : pass.opaque) total += b.models.size();
@@ -340,8 +301,15 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
     for (const auto& m : b.models) push(m);
   for (const auto& o : pass.outlines)
     for (const auto& s : o.shapes) push(s.model);
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+               instances.data(), GL_STREAM_DRAW);
+}
 
-  Program& lit = world[lighting.fog ? 1 + static_cast<int>(lighting.fogMode) : 0];
+GlProgram& GlDevice::Impl::UseLitProgram(const CameraPass& pass, const Lighting& lighting,
+                                         const Matrix4x4& viewProjection) {
+  GlProgram& lit = world[lighting.fog ? 1 + static_cast<int>(lighting.fogMode) : 0];
   glUseProgram(lit.id);
   glUniformMatrix4fv(lit["uViewProjection"], 1, GL_FALSE, viewProjection.m);
   glUniform3f(lit["uCameraPosition"], pass.position.x, pass.position.y, pass.position.z);
@@ -354,11 +322,6 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
   SetColor3(lit["uFogColor"], lighting.fogColor);
   glUniform3f(lit["uFogParams"], lighting.fogStart, lighting.fogEnd, lighting.fogDensity);
 
-  glBindVertexArray(meshVao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
-               instances.data(), GL_STREAM_DRAW);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -366,16 +329,16 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
   // Outward faces wind clockwise once the view has turned the left-handed
   // world into OpenGL's right-handed eye space.
   glFrontFace(GL_CW);
+  return lit;
+}
 
+// Near shapes first, band by band, so the depth test spares the shading of
+// what they hide; flushing each band lets the rasteriser's threads fill it
+// while this thread sends the next. Returns the first instance after them.
+size_t GlDevice::Impl::DrawOpaque(const CameraPass& pass, GlProgram& lit) {
   size_t offset = 0;
-  auto setMaterial = [&](const Material& m) {
-    glUniform4f(lit["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
-    SetColor3(lit["uEmission"], m.emission);
-  };
-  // Near shapes first, band by band, so the depth test spares the shading of
-  // what they hide; flushing each band lets the rasteriser's threads fill it
-  // while this thread sends the next.
   std::vector<size_t> batchOffset;
+  batchOffset.reserve(pass.opaque.size());
   for (const auto& b : pass.opaque) {
     batchOffset.push_back(offset);
     offset += b.models.size();
@@ -384,84 +347,81 @@ void GlDevice::Impl::DrawPass(const CameraPass& pass, const Lighting& lighting,
   for (size_t i = 0; i < draws.size(); ++i) {
     const OpaqueDraw& d = draws[i];
     const engine::DrawBatch& b = pass.opaque[d.batch];
-    setMaterial(b.material);
+    SetMaterial(lit, b.material);
     DrawBatch(b.mesh, batchOffset[d.batch] + d.first, d.count);
     if (d.endsBand && i + 1 < draws.size()) glFlush();
   }
-  size_t transparentOffset = offset;
-  for (const auto& b : pass.transparent) offset += b.models.size();
+  return offset;
+}
 
-  // The sky at the far plane behind the opaque shapes: the depth test leaves
-  // it only the pixels they did not cover.
-  if (pass.clearFlags == CameraClearFlags::Skybox) {
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(sky.id);
-    glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE, viewProjection.inverse().m);
-    SetColor3(sky["uTop"], lighting.skyTop);
-    SetColor3(sky["uHorizon"], lighting.skyHorizon);
-    SetColor3(sky["uBottom"], lighting.skyBottom);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls;
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glBindVertexArray(meshVao);
-  }
+// The sky at the far plane behind the opaque shapes: the depth test leaves
+// it only the pixels they did not cover.
+void GlDevice::Impl::DrawSky(const Lighting& lighting, const Matrix4x4& viewProjection) {
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(sky.id);
+  glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE, viewProjection.inverse().m);
+  SetColor3(sky["uTop"], lighting.skyTop);
+  SetColor3(sky["uHorizon"], lighting.skyHorizon);
+  SetColor3(sky["uBottom"], lighting.skyBottom);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glBindVertexArray(meshVao);
+}
 
-  // Outlines: mark the shapes' own pixels in the stencil, then draw the shell
-  // pushed outwards everywhere but there.
-  if (!pass.outlines.empty()) {
-    glUseProgram(outline.id);
-    glUniformMatrix4fv(outline["uViewProjection"], 1, GL_FALSE, viewProjection.m);
-    glUniform2f(outline["uViewport"], static_cast<float>(pass.width),
-                static_cast<float>(pass.height));
-    glEnable(GL_STENCIL_TEST);
-    glDepthMask(GL_FALSE);
-    int ref = 0;
-    for (const auto& o : pass.outlines) {
-      if (++ref > 255) {
-        glClear(GL_STENCIL_BUFFER_BIT);
-        ref = 1;
-      }
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      glDisable(GL_DEPTH_TEST);
-      glStencilFunc(GL_ALWAYS, ref, 0xFF);
-      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-      glUniform1f(outline["uOutlinePixels"], 0);
-      size_t first = offset;
-      for (const auto& s : o.shapes) DrawBatch(s.mesh, offset++, 1);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      if (!o.throughWalls) glEnable(GL_DEPTH_TEST);
-      glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
-      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-      glUniform1f(outline["uOutlinePixels"], o.width);
-      glUniform4f(outline["uColor"], o.color.r, o.color.g, o.color.b, o.color.a);
-      if (o.color.a < 1) glEnable(GL_BLEND);
-      for (size_t i = 0; i < o.shapes.size(); ++i) DrawBatch(o.shapes[i].mesh, first + i, 1);
-      glDisable(GL_BLEND);
+// Outlines: mark the shapes' own pixels in the stencil, then draw the shell
+// pushed outwards everywhere but there.
+void GlDevice::Impl::DrawOutlines(const CameraPass& pass, const Matrix4x4& viewProjection,
+                                  size_t offset) {
+  glUseProgram(outline.id);
+  glUniformMatrix4fv(outline["uViewProjection"], 1, GL_FALSE, viewProjection.m);
+  glUniform2f(outline["uViewport"], static_cast<float>(pass.width),
+              static_cast<float>(pass.height));
+  glEnable(GL_STENCIL_TEST);
+  glDepthMask(GL_FALSE);
+  int ref = 0;
+  for (const auto& o : pass.outlines) {
+    if (++ref > 255) {
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ref = 1;
     }
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-  }
-
-  if (!pass.transparent.empty()) {
-    glUseProgram(lit.id);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    size_t o = transparentOffset;
-    for (const auto& b : pass.transparent) {
-      setMaterial(b.material);
-      DrawBatch(b.mesh, o, b.models.size());
-      o += b.models.size();
-    }
-    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glStencilFunc(GL_ALWAYS, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glUniform1f(outline["uOutlinePixels"], 0);
+    size_t first = offset;
+    for (const auto& s : o.shapes) DrawBatch(s.mesh, offset++, 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!o.throughWalls) glEnable(GL_DEPTH_TEST);
+    glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glUniform1f(outline["uOutlinePixels"], o.width);
+    glUniform4f(outline["uColor"], o.color.r, o.color.g, o.color.b, o.color.a);
+    if (o.color.a < 1) glEnable(GL_BLEND);
+    for (size_t i = 0; i < o.shapes.size(); ++i) DrawBatch(o.shapes[i].mesh, first + i, 1);
     glDisable(GL_BLEND);
   }
-  glDisable(GL_CULL_FACE);
-  if (debugLines && !debugLines->empty()) DrawLines(pass, *debugLines);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void GlDevice::Impl::DrawTransparent(const CameraPass& pass, GlProgram& lit, size_t offset) {
+  glUseProgram(lit.id);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const auto& b : pass.transparent) {
+    SetMaterial(lit, b.material);
+    DrawBatch(b.mesh, offset, b.models.size());
+    offset += b.models.size();
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void GlDevice::Impl::DrawLines(const CameraPass& pass, const std::vector<DebugLineDraw>& list) {
@@ -550,7 +510,7 @@ void GlDevice::Impl::DrawUi(const UiMesh& mesh) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (Program* p : {&ui, &uiSolid}) {
+  for (GlProgram* p : {&ui, &uiSolid}) {
     glUseProgram(p->id);
     glUniform2f((*p)["uScreen"], static_cast<float>(screenWidth), static_cast<float>(screenHeight));
   }
@@ -602,8 +562,8 @@ GlDevice::~GlDevice() {
 
 Result<std::unique_ptr<GlDevice>> GlDevice::Create() {
   std::unique_ptr<GlDevice> d(new GlDevice());
-  std::string error;
-  if (!d->impl_->Init(error)) return MakeError(error, "OpenGL device");
+  if (Result<void> ready = d->impl_->Init(); !ready)
+    return MakeError(ready.error().message, "OpenGL device");
   return d;
 }
 

@@ -1,15 +1,15 @@
 #include "engine/render/gl/gl_shaders.h"
 
-namespace engine::gl_shaders {
+namespace engine::detail {
 
-const char* const kVersion = "#version 330 core\n";
+const char* const kShaderVersion = "#version 330 core\n";
 
 // Shared by the lit shapes and the outline shells. The lit variant works out
 // a facet's light once, at the corner that provokes its triangle (each
 // triangle's last corner carries the facet normal), and hands it on flat, so
 // pixels only add the fog. The outline variant (OUTLINE defined) pushes the
 // corners out instead.
-const char* const kWorldVertex = R"(
+const char* const kWorldVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aFaceNormal;
@@ -65,7 +65,7 @@ void main() {
 
 // FOG is 0 (none), 1 (linear), 2 (exponential) or 3 (exponential squared):
 // one program each, so no pixel pays for a choice made once per frame.
-const char* const kWorldFragment = R"(
+const char* const kWorldFragmentShader = R"(
 #ifdef OUTLINE
 uniform vec4 uColor;
 out vec4 fragColor;
@@ -98,7 +98,7 @@ void main() {
 // The sky is drawn after the opaque shapes at the far plane, so only the
 // pixels nothing covers pay for it. The ray through a pixel is affine in its
 // screen position, so the corners work it out and pixels only normalise it.
-const char* const kSkyVertex = R"(
+const char* const kSkyVertexShader = R"(
 uniform mat4 uInverseViewProjection;
 out vec3 vRay;
 void main() {
@@ -110,7 +110,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(
+const char* const kSkyFragmentShader = R"(
 in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -124,7 +124,7 @@ void main() {
 }
 )";
 
-const char* const kLineVertex = R"(
+const char* const kLineVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -135,13 +135,13 @@ void main() {
 }
 )";
 
-const char* const kLineFragment = R"(
+const char* const kLineFragmentShader = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-const char* const kUiVertex = R"(
+const char* const kUiVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -155,7 +155,7 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(
+const char* const kUiFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -167,10 +167,10 @@ void main() {
 }
 )";
 
-const char* const kUiSolidFragment = R"(
+const char* const kUiSolidFragmentShader = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-}  // namespace engine::gl_shaders
+}  // namespace engine::detail

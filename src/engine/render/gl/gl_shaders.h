@@ -1,25 +1,25 @@
 #pragma once
 
-namespace engine::gl_shaders {
+namespace engine::detail {
 
-// Every source below goes after kVersion and any defines of its variant.
-extern const char* const kVersion;
+// Every source below goes after kShaderVersion and any defines of its variant.
+extern const char* const kShaderVersion;
 // The world's shapes: flat facets lit by the sun and the ambient light, with
 // fog (FOG 0 to 3: none, linear, exponential, exponential squared); with
 // OUTLINE defined, their outline shells (pushed out in screen pixels, one
 // colour).
-extern const char* const kWorldVertex;
-extern const char* const kWorldFragment;
+extern const char* const kWorldVertexShader;
+extern const char* const kWorldFragmentShader;
 // The sky gradient where no shape is, from a triangle covering the screen.
-extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
+extern const char* const kSkyVertexShader;
+extern const char* const kSkyFragmentShader;
 // Debug lines in world space, one colour per vertex.
-extern const char* const kLineVertex;
-extern const char* const kLineFragment;
+extern const char* const kLineVertexShader;
+extern const char* const kLineFragmentShader;
 // The interface: pixels, texture, vertex colour.
-extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+extern const char* const kUiVertexShader;
+extern const char* const kUiFragmentShader;
 // Interface shapes of a plain colour (commands without a texture).
-extern const char* const kUiSolidFragment;
+extern const char* const kUiSolidFragmentShader;
 
-}  // namespace engine::gl_shaders
+}  // namespace engine::detail
