@@ -19,7 +19,7 @@ namespace {
 // One frame of sound for 64 positioned, looping sources that all move: the objects move,
 // then the service advances its clocks and hands positions and gains to the backend, as
 // the frame loop does.
-void RunMovingSources(benchmark::State& state, AudioBackendKind kind) {
+void BM_Audio_64MovingSources(benchmark::State& state, AudioBackendKind kind) {
   // OpenAL Soft's null output: a real mixer thread and device path, no sound card needed.
   setenv("ALSOFT_DRIVERS", "null", 1);
   AudioBackendOptions saved = AudioService::backendOptions();
@@ -62,12 +62,8 @@ void RunMovingSources(benchmark::State& state, AudioBackendKind kind) {
 
 }  // namespace
 
-static void BM_Audio_64MovingSourcesOpenAl(benchmark::State& state) {
-  RunMovingSources(state, AudioBackendKind::Device);
-}
-BENCHMARK(BM_Audio_64MovingSourcesOpenAl)->Unit(benchmark::kMicrosecond);
-
-static void BM_Audio_64MovingSourcesSilent(benchmark::State& state) {
-  RunMovingSources(state, AudioBackendKind::Silent);
-}
-BENCHMARK(BM_Audio_64MovingSourcesSilent)->Unit(benchmark::kMicrosecond);
+// On OpenAL Soft's null output, and on the silent twin (the cost without the device calls).
+BENCHMARK_CAPTURE(BM_Audio_64MovingSources, OpenAl, AudioBackendKind::Device)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Audio_64MovingSources, Silent, AudioBackendKind::Silent)
+    ->Unit(benchmark::kMicrosecond);
