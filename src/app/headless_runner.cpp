@@ -36,17 +36,17 @@ int RunHeadless(const RunOptions& options) {
   wo.clock = std::make_unique<engine::FixedStepClock>(options.fixedDt);
   engine::World world(std::move(wo));
 
-  bool loaded;
   const std::string& s = options.scene;
+  engine::Result<void> loaded = engine::Result<void>();
   if (s.empty()) {
-    loaded = engine::SceneManager::LoadScene(0);
+    loaded = engine::SceneManager::TryLoadScene(0);
   } else if (s.find_first_not_of("0123456789") == std::string::npos) {
-    loaded = engine::SceneManager::LoadScene(std::atoi(s.c_str()));
+    loaded = engine::SceneManager::TryLoadScene(std::atoi(s.c_str()));
   } else {
-    loaded = engine::SceneManager::LoadScene(s);
+    loaded = engine::SceneManager::TryLoadScene(s);
   }
   if (!loaded) {
-    std::fprintf(stderr, "hushtown: %s\n", engine::SceneManager::lastError().c_str());
+    std::fprintf(stderr, "hushtown: %s\n", loaded.error().Text().c_str());
     return 2;
   }
 

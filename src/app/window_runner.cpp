@@ -20,11 +20,11 @@
 namespace app {
 namespace {
 
-bool LoadStartScene(const std::string& s) {
-  if (s.empty()) return engine::SceneManager::LoadScene(0);
+engine::Result<void> LoadStartScene(const std::string& s) {
+  if (s.empty()) return engine::SceneManager::TryLoadScene(0);
   if (s.find_first_not_of("0123456789") == std::string::npos)
-    return engine::SceneManager::LoadScene(std::atoi(s.c_str()));
-  return engine::SceneManager::LoadScene(s);
+    return engine::SceneManager::TryLoadScene(std::atoi(s.c_str()));
+  return engine::SceneManager::TryLoadScene(s);
 }
 
 int Fail(int code, const std::string& line) {
@@ -106,7 +106,8 @@ int RunWindowed(const WindowOptions& o) {
   } else {
     engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   }
-  if (!LoadStartScene(o.run.scene)) return Fail(2, engine::SceneManager::lastError());
+  if (engine::Result<void> loaded = LoadStartScene(o.run.scene); !loaded)
+    return Fail(2, loaded.error().Text());
 
   int code = 0;
   if (shooting) {

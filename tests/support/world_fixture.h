@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preferences.h"
+#include "support/result_check.h"
 #include "support/test_paths.h"
 
 namespace testing_support {

@@ -46,7 +46,7 @@ TEST_F(AnimSceneData, ComponentsTakeTheirAssetsAndSettingsFromTheScene) {
        "wrapMode": "hold", "playOnAwake": true},
       {"type": "CharacterMotor", "moveSpeed": 3, "moveSpeedMultiplier": 0.4,
        "stationaryTurnSpeed": 90, "movingTurnSpeed": 200}]}]})");
-  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Level")));
   GameObject* go = GameObject::Find("Vignette");
   ASSERT_TRUE(go);
   auto* animator = go->GetComponent<Animator>();
@@ -86,11 +86,10 @@ TEST_F(AnimSceneData, ABrokenAssetStopsTheSceneWithOneErrorNamingIt) {
   };
   for (const Case& c : cases) {
     Write("scenes/Level.json", c.scene);
-    EXPECT_FALSE(SceneManager::LoadScene("Level"));
-    EXPECT_NE(SceneManager::lastError().find(c.expected), std::string::npos)
-        << SceneManager::lastError();
-    EXPECT_NE(SceneManager::lastError().find("scenes/Level.json: A:"), std::string::npos)
-        << SceneManager::lastError();
+    const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Level"));
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_NE(error.find("scenes/Level.json: A:"), std::string::npos) << error;
     EXPECT_EQ(GameObject::Find("A"), nullptr);
   }
 }

@@ -46,7 +46,7 @@ TEST_F(AudioScene, SceneSourcesPlayTheirClipsIntoTheSharedMixer) {
     {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "sounds/beep.wav",
                                       "playOnAwake": false}]}
   ]})");
-  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Level")));
   auto* keypad = GameObject::Find("Keypad")->GetComponent<AudioSource>();
   auto* quiet = GameObject::Find("Quiet")->GetComponent<AudioSource>();
   ASSERT_TRUE(keypad->clip);
@@ -88,9 +88,9 @@ TEST_F(AudioScene, BrokenAudioReferencesStopTheLoad) {
     Write("scenes/Level.json",
           std::string(R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", )") +
               c.field + "}]}]}");
-    EXPECT_FALSE(SceneManager::LoadScene("Level")) << c.field;
-    EXPECT_NE(SceneManager::lastError().find(c.expect), std::string::npos)
-        << c.field << " -> " << SceneManager::lastError();
+    const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Level"));
+    EXPECT_FALSE(error.empty()) << c.field;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.field << " -> " << error;
     EXPECT_EQ(GameObject::Find("S"), nullptr);
   }
 }

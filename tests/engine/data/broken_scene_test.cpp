@@ -68,9 +68,9 @@ TEST_F(BrokenScene, NumbersThatDoNotFitTheirFieldAreRefused) {
   ASSERT_TRUE(SceneManager::LoadScene("Menu"));
   for (const Case& c : cases) {
     Write("scenes/Broken.json", ProbeScene(c.fields));
-    EXPECT_FALSE(SceneManager::LoadScene("Broken")) << c.fields;
-    EXPECT_EQ(SceneManager::lastError().rfind("scenes/Broken.json: " + c.expected, 0), 0u)
-        << SceneManager::lastError();
+    const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+    EXPECT_FALSE(error.empty()) << c.fields;
+    EXPECT_EQ(error.rfind("scenes/Broken.json: " + c.expected, 0), 0u) << error;
     EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), 0u) << c.fields;
   }
   EXPECT_EQ(awakened, 0);
@@ -80,7 +80,7 @@ TEST_F(BrokenScene, NumbersAtTheEdgesOfTheirFieldsLoad) {
   Write("scenes/Broken.json",
         ProbeScene(R"("count": -2147483648, "uses": 4294967295, "speed": 3.0e38,
                       "weight": 1e300, "serial": -9223372036854775808, "small": 255.0)"));
-  ASSERT_TRUE(SceneManager::LoadScene("Broken")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Broken")));
   auto* p = FindObjectOfType<Probe>();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->count, -2147483647 - 1);
@@ -112,9 +112,9 @@ TEST_F(BrokenScene, BadFilesGiveOneErrorNamingWhereAndLeaveNothing) {
   std::size_t before = AllGameObjects().size();
   for (const Case& c : cases) {
     Write("scenes/Broken.json", c.scene);
-    EXPECT_FALSE(SceneManager::LoadScene("Broken")) << c.expected;
-    EXPECT_NE(SceneManager::lastError().find(c.expected), std::string::npos)
-        << SceneManager::lastError();
+    const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+    EXPECT_FALSE(error.empty()) << c.expected;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     EXPECT_EQ(AllGameObjects().size(), before) << c.expected;
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
   }
@@ -123,7 +123,7 @@ TEST_F(BrokenScene, BadFilesGiveOneErrorNamingWhereAndLeaveNothing) {
 
 TEST_F(BrokenScene, NestingWithinTheLimitLoads) {
   Write("scenes/Broken.json", R"({"objects": [)" + NestedChildren(60) + "]}");
-  EXPECT_TRUE(SceneManager::LoadScene("Broken")) << SceneManager::lastError();
+  EXPECT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Broken")));
   EXPECT_NE(GameObject::Find("leaf"), nullptr);
 }
 
@@ -141,8 +141,8 @@ TEST_F(BrokenScene, ErrorsQuoteAShortCutOfAValueHoweverDeepOrLong) {
   };
   for (const Case& c : cases) {
     Write("scenes/Broken.json", ProbeScene(R"("speed": )" + c.value));
-    EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-    const std::string& error = SceneManager::lastError();
+    const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+    EXPECT_FALSE(error.empty());
     EXPECT_NE(error.find("A: TestProbe.speed: expected a number, " + c.quoted), std::string::npos)
         << error.substr(0, 200);
     EXPECT_LT(error.size(), 120u) << error.substr(0, 200);
@@ -151,14 +151,15 @@ TEST_F(BrokenScene, ErrorsQuoteAShortCutOfAValueHoweverDeepOrLong) {
 
 TEST_F(BrokenScene, AFolderOrAHugeFileWhereTheSceneShouldBeIsOneError) {
   std::filesystem::create_directories(dir / "scenes/Broken.json");
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_EQ(SceneManager::lastError(), "scenes/Broken.json: is a folder");
+  const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, "scenes/Broken.json: is a folder");
 
   std::filesystem::remove_all(dir / "scenes/Broken.json");
   Write("scenes/Broken.json", R"({"objects": []})");
   // Sparse: the size alone must refuse it, before any of it is read.
   std::filesystem::resize_file(dir / "scenes/Broken.json", kMaxSceneBytes + 1);
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_EQ(SceneManager::lastError().rfind("scenes/Broken.json: is too large (", 0), 0u)
-      << SceneManager::lastError();
+  const std::string error2 = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error2.empty());
+  EXPECT_EQ(error2.rfind("scenes/Broken.json: is too large (", 0), 0u) << error2;
 }

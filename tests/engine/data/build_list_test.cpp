@@ -42,25 +42,29 @@ TEST_F(BuildList, ABrokenListIsOneErrorNamingTheFile) {
   for (const Case& c : cases) {
     Write("build.json", c.text);
     World::Current().GetService<SceneService>().ReloadBuildList();
-    EXPECT_FALSE(SceneManager::LoadScene("Broken")) << c.text;
-    EXPECT_EQ(SceneManager::lastError().rfind(File() + ": " + c.expected, 0), 0u)
-        << SceneManager::lastError();
-    EXPECT_FALSE(SceneManager::LoadScene(1)) << c.text;
+    const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+    EXPECT_FALSE(error.empty()) << c.text;
+    EXPECT_EQ(error.rfind(File() + ": " + c.expected, 0), 0u) << error;
+    const std::string error2 = testing_support::ErrorText(SceneManager::TryLoadScene(1));
+    EXPECT_FALSE(error2.empty()) << c.text;
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 0) << c.text;
   }
   std::filesystem::remove(dir / "build.json");
   std::filesystem::create_directories(dir / "build.json");
   World::Current().GetService<SceneService>().ReloadBuildList();
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_EQ(SceneManager::lastError(), File() + ": is a folder");
+  const std::string error3 = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error3.empty());
+  EXPECT_EQ(error3, File() + ": is a folder");
 }
 
 TEST_F(BuildList, ALoadWithABrokenListSaysWhatIsWrongWithTheList) {
   Write("build.json", R"({"scenes": ["Menu", 3, "Broken"]})");
   Write("scenes/Broken.json", R"({"objects": []})");
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_EQ(SceneManager::lastError(), File() + ": scenes[1]: expected a scene name");
-  EXPECT_FALSE(SceneManager::LoadScene(1));
-  EXPECT_EQ(SceneManager::lastError(), File() + ": scenes[1]: expected a scene name");
+  const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, File() + ": scenes[1]: expected a scene name");
+  const std::string error2 = testing_support::ErrorText(SceneManager::TryLoadScene(1));
+  EXPECT_FALSE(error2.empty());
+  EXPECT_EQ(error2, File() + ": scenes[1]: expected a scene name");
   EXPECT_TRUE(log.Contains("build.json: scenes[1]: expected a scene name"));
 }

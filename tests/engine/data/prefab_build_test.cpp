@@ -61,20 +61,22 @@ TEST_F(PrefabBuild, AnErrorInAPlacedPrefabNamesTheObjectThatPlacedIt) {
   Write("prefabs/bad.json",
         R"({"name": "Bad", "components": [{"type": "TestPart", "size": 1.5}]})");
   PlaceInScene("prefabs/bad.json");
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_EQ(SceneManager::lastError(),
+  const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error,
             "scenes/Broken.json: Guards/G1: prefabs/bad.json: Bad: TestPart.size: "
             "expected a whole number, got 1.5");
   Write("prefabs/outer.json", R"({"name": "Outer", "children": [
       {"prefab": "prefabs/bad.json", "name": "Inner"}]})");
   PlaceInScene("prefabs/outer.json");
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_EQ(SceneManager::lastError().rfind(
+  const std::string error2 = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error2.empty());
+  EXPECT_EQ(error2.rfind(
                 "scenes/Broken.json: Guards/G1: prefabs/outer.json: Outer/Inner: prefabs/bad.json: "
                 "Bad: TestPart.size:",
                 0),
             0u)
-      << SceneManager::lastError();
+      << error2;
 }
 
 TEST_F(PrefabBuild, APrefabThatPlacesItselfIsOneErrorNamingTheChain) {
@@ -101,10 +103,10 @@ TEST_F(PrefabBuild, APrefabThatPlacesItselfIsOneErrorNamingTheChain) {
     Assets::Clear();
     for (const auto& [path, text] : c.files) Write(path, text);
     PlaceInScene("prefabs/a.json");
-    EXPECT_FALSE(SceneManager::LoadScene("Broken")) << c.what;
-    EXPECT_NE(SceneManager::lastError().find("the prefab places itself: " + c.chain),
-              std::string::npos)
-        << c.what << ": " << SceneManager::lastError();
+    const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_NE(error.find("the prefab places itself: " + c.chain), std::string::npos)
+        << c.what << ": " << error;
     EXPECT_EQ(AllGameObjects().size(), before) << c.what;
 
     // Placed by Instantiate at run time the chain starts at the prefab itself.
@@ -124,10 +126,9 @@ TEST_F(PrefabBuild, PrefabsThatMultiplyStopAtTheObjectLimit) {
   PlaceInScene("prefabs/p0.json");
   ASSERT_TRUE(SceneManager::LoadScene("Menu"));
   std::size_t before = AllGameObjects().size();
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_NE(SceneManager::lastError().find("more than 100000 objects in one load"),
-            std::string::npos)
-      << SceneManager::lastError();
+  const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error.find("more than 100000 objects in one load"), std::string::npos) << error;
   EXPECT_EQ(AllGameObjects().size(), before);
 }
 
@@ -137,10 +138,9 @@ TEST_F(PrefabBuild, PrefabNestingCountsTowardsTheDepthLimit) {
   Write("scenes/Broken.json",
         R"({"objects": [)" + NestedAround(30, R"({"prefab": "prefabs/deep.json"})") + "]}");
   std::size_t before = AllGameObjects().size();
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_NE(SceneManager::lastError().find("objects nested more than 64 levels deep"),
-            std::string::npos)
-      << SceneManager::lastError();
+  const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error.find("objects nested more than 64 levels deep"), std::string::npos) << error;
   EXPECT_EQ(AllGameObjects().size(), before);
 }
 
@@ -150,8 +150,9 @@ TEST_F(PrefabBuild, AFolderOrAHugeFileWhereThePrefabShouldBeIsOneError) {
   ASSERT_FALSE(folder.ok());
   EXPECT_EQ(folder.error().Text(), "prefabs/box.json: is a folder");
   PlaceInScene("prefabs/box.json");
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_EQ(SceneManager::lastError(),
+  const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error,
             "scenes/Broken.json: Guards/G1: prefab: cannot load prefab 'prefabs/box.json': "
             "is a folder");
 

@@ -82,7 +82,7 @@ const char* kLevel = R"({"objects": [
 
 TEST_F(SceneData, FieldsOfEveryKindBindFromTheSceneFile) {
   Write("scenes/Level.json", kLevel);
-  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Level")));
   GameObject* player = GameObject::Find("Player");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->layer(), 8);
@@ -137,15 +137,16 @@ TEST_F(SceneData, BrokenFilesGiveOneErrorAndLoadNothing) {
   for (const Case& c : cases) {
     Write("scenes/Broken.json", c.scene);
     size_t before = AllGameObjects().size();
-    EXPECT_FALSE(SceneManager::LoadScene("Broken")) << c.scene;
-    EXPECT_NE(SceneManager::lastError().find(c.expected), std::string::npos)
-        << SceneManager::lastError();
+    const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+    EXPECT_FALSE(error.empty()) << c.scene;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     EXPECT_EQ(AllGameObjects().size(), before) << c.scene;
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
     EXPECT_TRUE(events.empty());
   }
-  EXPECT_FALSE(SceneManager::LoadScene("missing"));
-  EXPECT_NE(SceneManager::lastError().find("not in the build list"), std::string::npos);
+  const std::string error2 = testing_support::ErrorText(SceneManager::TryLoadScene("missing"));
+  EXPECT_FALSE(error2.empty());
+  EXPECT_NE(error2.find("not in the build list"), std::string::npos);
 }
 
 TEST_F(SceneData, InstantiateCopiesFieldsAndRemapsInnerReferences) {
@@ -172,7 +173,7 @@ TEST_F(SceneData, PrefabInstancesTakeOverridesAndWakeWithTheirReferences) {
       {"name": "Player"},
       {"prefab": "prefabs/guard.json", "name": "G1", "position": [1, 0, 0],
        "components": [{"type": "TestGuard", "count": 7, "target": "Player"}]}]})");
-  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Level")));
   auto* g = GameObject::Find("G1")->GetComponent<Guard>();
   EXPECT_FLOAT_EQ(g->speed, 4);
   EXPECT_EQ(g->count, 7);
@@ -278,7 +279,7 @@ TEST_F(SceneData, AssetFieldsAndResourcesShareOneLoadedCopy) {
   Write("Resources/Badges/notes.txt", "not an asset");
   Write("scenes/Level.json", R"({"objects": [{"name": "W", "components": [{"type": "TestWearer",
       "badge": "Resources/Badges/b_gold.json", "spares": ["Resources/Badges/a_iron.json", null]}]}]})");
-  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Level")));
   auto* w = FindObjectOfType<Wearer>();
   EXPECT_EQ(w->badge->points, 3);
   ASSERT_EQ(w->spares.size(), 2u);
@@ -292,6 +293,7 @@ TEST_F(SceneData, AssetFieldsAndResourcesShareOneLoadedCopy) {
 
   Write("scenes/Broken.json", R"({"objects": [{"name": "W", "components": [{"type": "TestWearer",
       "badge": "Resources/Badges/c_broken.json"}]}]})");
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  EXPECT_NE(SceneManager::lastError().find("W: TestWearer.badge: cannot load"), std::string::npos);
+  const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error.find("W: TestWearer.badge: cannot load"), std::string::npos);
 }

@@ -135,7 +135,7 @@ TEST_F(NavScene, SceneDataSetsTheFieldsAndTheMeshIsBuiltAtLoad) {
        "baseOffset": 0, "updatePosition": true, "updateRotation": false, "isStopped": false,
        "areaMask": -1}]}
   ]})";
-  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Level")));
   NavService& nav = world.GetService<NavService>();
   EXPECT_GT(nav.mesh().polyCount(), 0);
   auto* agent = GameObject::Find("Guard")->GetComponent<NavMeshAgent>();
@@ -170,9 +170,9 @@ TEST_F(NavScene, NextSceneGetsItsOwnMesh) {
   std::ofstream(dir / "scenes/Other.json") << R"({"objects": [
     {"name": "Floor", "position": [100, -0.25, 0], "components": [
       {"type": "BoxCollider", "size": [10, 0.5, 10], "walkable": true}]}]})";
-  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Level")));
   EXPECT_TRUE(Navigation::SamplePosition({0, 0, 0}, 0.3f, kAllAreas));
-  ASSERT_TRUE(SceneManager::LoadScene("Other")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Other")));
   EXPECT_FALSE(Navigation::SamplePosition({0, 0, 0}, 0.3f, kAllAreas));
   EXPECT_TRUE(Navigation::SamplePosition({100, 0, 0}, 0.3f, kAllAreas));
 }

@@ -259,7 +259,7 @@ TEST_F(ColliderScene, SceneDataSetsEveryPhysicsField) {
        "skinWidth": 0.05, "stepOffset": 0.35, "slopeLimit": 50, "minMoveDistance": 0,
        "detectCollisions": true}]}
   ]})";
-  ASSERT_TRUE(SceneManager::LoadScene("Level")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Level")));
   auto* zone = GameObject::Find("Zone")->GetComponent<SphereCollider>();
   EXPECT_TRUE(zone->isTrigger);
   EXPECT_EQ(zone->radius, 1.5f);
@@ -290,9 +290,9 @@ TEST_F(ColliderScene, ABadValueInDataStopsTheLoad) {
   std::ofstream(dir / "scenes/Level.json") << R"({"objects": [
     {"name": "Crate", "components": [{"type": "Rigidbody", "constraints": "FreezeEverything"}]}
   ]})";
-  EXPECT_FALSE(SceneManager::LoadScene("Level"));
-  EXPECT_NE(SceneManager::lastError().find("constraints"), std::string::npos)
-      << SceneManager::lastError();
+  const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Level"));
+  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error.find("constraints"), std::string::npos) << error;
 }
 
 TEST_F(Colliders, InstantiatedCollidersJoinAsNewOnes) {

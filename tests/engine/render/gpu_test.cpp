@@ -174,7 +174,7 @@ TEST_F(DrawTest, InterfaceDrawsOverTheWorldInHierarchyOrder) {
 
 TEST_F(GpuTest, StreetSceneScreenshotIsNotBlank) {
   Application::dataPath(HUSHTOWN_BINARY_DIR "/data");
-  ASSERT_TRUE(SceneManager::LoadScene("RenderStreet")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("RenderStreet")));
   Picture p = Frame();
   std::set<std::uint32_t> colours;
   for (size_t i = 0; i < p.rgba.size(); i += 4)

@@ -67,7 +67,7 @@ TEST_F(EditorEvents, AWiredEventCallsItsOperationWithItsArgument) {
       {"target": "Receiver", "operation": "Ping"},
       {"target": "Receiver", "operation": "Take", "int": 7},
       {"target": "Receiver", "operation": "Pair", "strings": ["RGB", "0120"]}])"));
-  ASSERT_TRUE(SceneManager::LoadScene("Panel")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Panel")));
   Step();
   Tap({150, 150});
   EXPECT_EQ(receiver()->calls, (std::vector<std::string>{"Ping", "Take 7", "Pair RGB0120"}));
@@ -93,7 +93,7 @@ TEST_F(EditorEvents, AWiredEventCallsItsOperationWithItsArgument) {
 
 TEST_F(EditorEvents, ACopyCallsIntoItsOwnTree) {
   Write("scenes/Panel.json", Scene(R"([{"target": "Receiver", "operation": "Ping"}])"));
-  ASSERT_TRUE(SceneManager::LoadScene("Panel")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Panel")));
   // A station and its receiver copied together: the copy's wiring points at the copy.
   GameObject* station = Make("Station");
   GameObject* inner = Make("Inner", station);
@@ -127,11 +127,10 @@ TEST_F(EditorEvents, BadWiringStopsTheLoadWithOneError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.onClick);
     Write("scenes/Panel.json", Scene(c.onClick));
-    EXPECT_FALSE(SceneManager::LoadScene("Panel"));
-    EXPECT_NE(SceneManager::lastError().find(c.error), std::string::npos)
-        << SceneManager::lastError();
-    EXPECT_NE(SceneManager::lastError().find("onClick"), std::string::npos)
-        << SceneManager::lastError();
+    const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Panel"));
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find("onClick"), std::string::npos) << error;
   }
 }
 

@@ -16,17 +16,17 @@ struct SpriteAssets : UiTest {
     EXPECT_TRUE(WritePng(data / "sprites/knob.png", 6, 4, std::vector<std::uint8_t>(6 * 4 * 4)));
     data.Write("sprites/broken.png", "not a picture");
   }
-  bool Load(const std::string& sprite) {
+  Result<void> Load(const std::string& sprite) {
     data.Write("scenes/Hud.json", R"({"objects": [{"name": "HUD", "components":
       [{"type": "Canvas"}], "children": [{"name": "Knob", "components": [
         {"type": "Image", "sprite": ")" +
                                       sprite + R"(", "preserveAspect": true}]}]}]})");
-    return SceneManager::LoadScene("Hud");
+    return SceneManager::TryLoadScene("Hud");
   }
 };
 
 TEST_F(SpriteAssets, ImagesTakeTheirSpritesFromTheDataFolder) {
-  ASSERT_TRUE(Load("sprites/knob.png")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(Load("sprites/knob.png")));
   Image* knob = GameObject::Find("Knob")->GetComponent<Image>();
   ASSERT_TRUE(knob->sprite);
   EXPECT_EQ(knob->sprite->size(), (Vector2{6, 4}));
@@ -34,13 +34,11 @@ TEST_F(SpriteAssets, ImagesTakeTheirSpritesFromTheDataFolder) {
 }
 
 TEST_F(SpriteAssets, AMissingOrBrokenSpriteStopsTheLoadWithOneError) {
-  EXPECT_FALSE(Load("sprites/absent.png"));
-  EXPECT_NE(SceneManager::lastError().find("cannot be read"), std::string::npos)
-      << SceneManager::lastError();
-  EXPECT_NE(SceneManager::lastError().find("sprite"), std::string::npos);
-  EXPECT_FALSE(Load("sprites/broken.png"));
-  EXPECT_NE(SceneManager::lastError().find("not a PNG image"), std::string::npos)
-      << SceneManager::lastError();
+  const std::string absent = testing_support::ErrorText(Load("sprites/absent.png"));
+  EXPECT_NE(absent.find("cannot be read"), std::string::npos) << absent;
+  EXPECT_NE(absent.find("sprite"), std::string::npos);
+  const std::string broken = testing_support::ErrorText(Load("sprites/broken.png"));
+  EXPECT_NE(broken.find("not a PNG image"), std::string::npos) << broken;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class Singletones : public WorldTest {
 }  // namespace
 
 TEST_F(Singletones, FirstRegistersAndADuplicateTakesItsWholeObjectAway) {
-  ASSERT_TRUE(SceneManager::LoadScene("Game")) << SceneManager::lastError();
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Game")));
   ASSERT_NE(Hub::Instance(), nullptr);
   EXPECT_EQ(Hub::Instance()->gameObject().name(), "First");
   EXPECT_EQ(Hub::inits, 1);

@@ -91,7 +91,7 @@ class SceneLocalisation : public testing_support::WorldTest {
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   void Load(const char* scene) {
-    ASSERT_TRUE(SceneManager::LoadScene(scene)) << SceneManager::lastError();
+    ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene(scene)));
     Step();  // Start: the changer shows the stored language
   }
   static std::string Shown(const char* object) {
