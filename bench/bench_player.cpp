@@ -33,8 +33,8 @@ void BM_Player_Frame(benchmark::State& state) {
     WorldOptions options;
     options.clock = std::make_unique<FixedStepClock>(1.0 / 60.0);
     World world(std::move(options));
-    if (!SceneManager::LoadScene("test/PlayerStreet")) {
-      state.SkipWithError(SceneManager::lastError().c_str());
+    if (Result<void> loaded = SceneManager::TryLoadScene("test/PlayerStreet"); !loaded) {
+      state.SkipWithError(loaded.error().Text().c_str());
       return;
     }
     world.Step(30);

@@ -142,7 +142,7 @@ engine::Routine MenuController::LoadingProcess() {
   while (!load->isDone()) {
     if (loadingProgress) loadingProgress->fillAmount(ProgressFill(load->progress()));
     if (load->progress() >= 0.9f) load->allowSceneActivation = true;
-    if (!load->error().empty()) {
+    if (load->failed()) {
       loading_ = {};
       co_return;  // the loader has logged why; the menu stays
     }

@@ -30,7 +30,7 @@ class MenuFlow : public testing_support::WorldTest {
   MenuFlow() { Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR); }
   ~MenuFlow() override { Application::systemLanguage(engine::SystemLanguage::English); }
   void OpenMenu() {
-    ASSERT_TRUE(SceneManager::LoadScene("MainMenu")) << SceneManager::lastError();
+    ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("MainMenu")));
     Step();
     menu = MenuController::Instance();
     ASSERT_TRUE(menu);

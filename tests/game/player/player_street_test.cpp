@@ -38,8 +38,8 @@ class PlayerStreet : public testing_support::WorldTest {
   PlayerStreet() {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
     PlayerHooks::Get().noise = [this](const Noise& n) { noises.push_back(n); };
-    EXPECT_TRUE(engine::SceneManager::LoadScene("test/PlayerStreet"))
-        << engine::SceneManager::lastError();
+    EXPECT_TRUE(
+        testing_support::Succeeded(engine::SceneManager::TryLoadScene("test/PlayerStreet")));
     body = FPSAnimatorController::Instance();
     Step(30);  // settle on the ground
     noises.clear();
@@ -355,10 +355,11 @@ TEST_F(PlayerStreet, ABrokenBodyAnimatorStopsTheLoadAndTheStreetStays) {
       << R"({"objects": [{"prefab": "prefabs/player.json", "name": "Player"}]})";
   engine::Application::dataPath(dir);
   engine::Assets::Clear();
-  EXPECT_FALSE(engine::SceneManager::LoadScene("test/PlayerStreet"));
+  const std::string error =
+      testing_support::ErrorText(engine::SceneManager::TryLoadScene("test/PlayerStreet"));
+  EXPECT_FALSE(error.empty());
   Step();
-  EXPECT_NE(engine::SceneManager::lastError().find("animators/player_body.json"), std::string::npos)
-      << engine::SceneManager::lastError();
+  EXPECT_NE(error.find("animators/player_body.json"), std::string::npos) << error;
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "test/PlayerStreet");
   EXPECT_EQ(FPSAnimatorController::Instance(), body);
   engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
