@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "data_folder.h"
 #include "engine/core/event.h"
 #include "engine/data/register.h"
 #include "engine/data/scene_manager.h"
+#include "scene_fixture.h"
 
 using namespace engine;
 
@@ -31,9 +31,9 @@ struct InFrame : Component {
   }
 };
 
-class SceneLoads : public testing_support::DataFolderTest {
+class SceneLoads : public testing_support::SceneFileTest {
  protected:
-  SceneLoads() : DataFolderTest(R"({"scenes": ["Start", "A", "B", "Broken"]})") {
+  SceneLoads() : SceneFileTest(R"({"scenes": ["Start", "A", "B", "Broken"]})") {
     SceneMark::woke.clear();
     for (const char* name : {"Start", "A", "B"})
       Write(std::string("scenes/") + name + ".json",
