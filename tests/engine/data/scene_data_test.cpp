@@ -1,7 +1,7 @@
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/file_read.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/data/register.h"
@@ -250,14 +250,32 @@ struct Badge {
 
 template <>
 struct engine::AssetLoader<Badge> {
-  static std::shared_ptr<Badge> Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("title")) {
-      error = "not a badge";
+  static Result<std::shared_ptr<Badge>> Load(const std::filesystem::path& file) {
+    auto text = ReadDataFile(file, kMaxDataFileBytes);
+    if (!text) return text.error();
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("title")) return MakeError("not a badge");
+    return std::make_shared<Badge>(Badge{doc["title"], doc.value("points", 0)});
+  }
+};
+
+namespace {
+// An asset type whose loader still has the older shape: a pointer or none,
+// with the reason in an out-parameter.
+struct Token {
+  std::string text;
+};
+}  // namespace
+
+template <>
+struct engine::AssetLoader<Token> {
+  static std::shared_ptr<Token> Load(const std::filesystem::path& file, std::string& error) {
+    auto text = ReadDataFile(file, kMaxDataFileBytes);
+    if (!text || text->empty()) {
+      error = "not a token";
       return nullptr;
     }
-    return std::make_shared<Badge>(Badge{doc["title"], doc.value("points", 0)});
+    return std::make_shared<Token>(Token{*text});
   }
 };
 
@@ -296,4 +314,16 @@ TEST_F(SceneData, AssetFieldsAndResourcesShareOneLoadedCopy) {
   const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
   EXPECT_FALSE(error.empty());
   EXPECT_NE(error.find("W: TestWearer.badge: cannot load"), std::string::npos);
+}
+
+TEST_F(SceneData, LoadersOfTheOlderShapeStillLoadThroughAssets) {
+  Write("token.txt", "brass");
+  Write("empty.txt", "");
+  auto token = Assets::Get<Token>("token.txt");
+  ASSERT_TRUE(token) << token.error().Text();
+  EXPECT_EQ((*token)->text, "brass");
+  EXPECT_EQ(Assets::Get<Token>("token.txt")->get(), token->get());  // loaded once
+  auto empty = Assets::Get<Token>("empty.txt");
+  ASSERT_FALSE(empty);
+  EXPECT_EQ(empty.error().Text(), "empty.txt: not a token");
 }
