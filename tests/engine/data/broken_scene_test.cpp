@@ -150,11 +150,10 @@ TEST_F(BrokenScene, ErrorsQuoteAShortCutOfAValueHoweverDeepOrLong) {
   // A string left open runs to the end of the file; the parser's message
   // would quote all of it.
   Write("scenes/Broken.json", R"({"objects": [{"name": ")" + std::string(1 << 20, 'x'));
-  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
-  const std::string& error = SceneManager::lastError();
-  EXPECT_EQ(error.rfind("scenes/Broken.json: not valid JSON: parse error at line 1", 0), 0u)
-      << error.substr(0, 200);
-  EXPECT_LT(error.size(), 250u) << error.substr(0, 300);
+  const std::string open = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
+  EXPECT_EQ(open.rfind("scenes/Broken.json: not valid JSON: parse error at line 1", 0), 0u)
+      << open.substr(0, 200);
+  EXPECT_LT(open.size(), 250u) << open.substr(0, 300);
 }
 
 TEST_F(BrokenScene, AFolderOrAHugeFileWhereTheSceneShouldBeIsOneError) {
