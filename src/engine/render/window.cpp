@@ -153,6 +153,32 @@ struct Window::Sdl {
     return {dx * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
             -dy * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
   }
+
+  // Pads come and go while the game runs; their axes and buttons go to input.
+  void HandlePad(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+          pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
+          SDL_GameControllerClose(it->second);
+          pads.erase(it);
+          Input::PushEvent(InputEvent::PadRemoved(e.cdevice.which));
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (auto a = AxisOf(e.caxis.axis, e.caxis.value))
+          Input::PushEvent(InputEvent::PadAxis(a->first, a->second, e.caxis.which));
+        break;
+      default:  // a button
+        if (auto b = PadButtonOf(e.cbutton.button))
+          Input::PushEvent(
+              InputEvent::PadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN, e.cbutton.which));
+        break;
+    }
+  }
 };
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
@@ -241,52 +267,41 @@ bool Window::PollEvents() {
       }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // Touch positions are fractions of the window.
-        int dw = drawableWidth(), dh = drawableHeight();
-        Vector2 p{e.tfinger.x * static_cast<float>(dw), (1 - e.tfinger.y) * static_cast<float>(dh)};
-        long long id = static_cast<long long>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) {
-          fingers_[id] = nextFinger_++;
-          Input::PushEvent(InputEvent::TouchDown(fingers_[id], p));
-          break;
-        }
-        auto it = fingers_.find(id);
-        if (it == fingers_.end()) break;  // went down before focus came back
-        if (e.type == SDL_FINGERMOTION) {
-          Input::PushEvent(InputEvent::TouchMove(it->second, p));
-        } else {
-          Input::PushEvent(InputEvent::TouchUp(it->second, p));
-          fingers_.erase(it);
-        }
+      case SDL_FINGERUP:
+        HandleFinger(e.type, e.tfinger);
         break;
-      }
       case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-          s.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-        break;
       case SDL_CONTROLLERDEVICEREMOVED:
-        if (auto it = s.pads.find(e.cdevice.which); it != s.pads.end()) {
-          SDL_GameControllerClose(it->second);
-          s.pads.erase(it);
-          Input::PushEvent(InputEvent::PadRemoved(e.cdevice.which));
-        }
-        break;
       case SDL_CONTROLLERAXISMOTION:
-        if (auto a = AxisOf(e.caxis.axis, e.caxis.value))
-          Input::PushEvent(InputEvent::PadAxis(a->first, a->second, e.caxis.which));
-        break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (auto b = PadButtonOf(e.cbutton.button))
-          Input::PushEvent(
-              InputEvent::PadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN, e.cbutton.which));
+        s.HandlePad(e);
         break;
       default:
         break;
     }
   }
   return open;
+}
+
+void Window::HandleFinger(std::uint32_t type, const SDL_TouchFingerEvent& f) {
+  // Touch positions are fractions of the window.
+  int dw = drawableWidth(), dh = drawableHeight();
+  Vector2 p{f.x * static_cast<float>(dw), (1 - f.y) * static_cast<float>(dh)};
+  long long id = static_cast<long long>(f.fingerId);
+  if (type == SDL_FINGERDOWN) {
+    fingers_[id] = nextFinger_++;
+    Input::PushEvent(InputEvent::TouchDown(fingers_[id], p));
+    return;
+  }
+  auto it = fingers_.find(id);
+  if (it == fingers_.end()) return;  // went down before focus came back
+  if (type == SDL_FINGERMOTION) {
+    Input::PushEvent(InputEvent::TouchMove(it->second, p));
+  } else {
+    Input::PushEvent(InputEvent::TouchUp(it->second, p));
+    fingers_.erase(it);
+  }
 }
 
 void Window::SwapBuffers() {

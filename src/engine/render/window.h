@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/result.h"
+
+struct SDL_TouchFingerEvent;
 
 namespace engine {
 
@@ -44,6 +47,8 @@ class Window {
 
  private:
   Window() = default;
+  // A finger's down, motion or up (an SDL event type and its touch record).
+  void HandleFinger(std::uint32_t type, const SDL_TouchFingerEvent& finger);
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
   bool fullscreen_ = false;
