@@ -59,20 +59,14 @@ struct SaveBench {
 }  // namespace
 
 // Save() of the sample tree: encode, write the temporary file, rename it over save.dat; in a
-// folder in memory, without the flushes.
-static void BM_Save_SaveSampleTree(benchmark::State& state) {
-  SaveBench bench(false);
+// folder in memory without the flushes, and on the disk with both flushes, as the game runs it.
+static void BM_Save_SaveSampleTree(benchmark::State& state, bool flush) {
+  SaveBench bench(flush);
   for (auto _ : state) bench.controller->Save();
   state.counters["file_bytes"] = bench.FileBytes();
 }
-BENCHMARK(BM_Save_SaveSampleTree)->Unit(benchmark::kMicrosecond);
-
-// The same on the disk with both flushes, as the game runs it.
-static void BM_Save_SaveSampleTreeFlushed(benchmark::State& state) {
-  SaveBench bench(true);
-  for (auto _ : state) bench.controller->Save();
-}
-BENCHMARK(BM_Save_SaveSampleTreeFlushed)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Save_SaveSampleTree, InMemory, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Save_SaveSampleTree, Flushed, true)->Unit(benchmark::kMicrosecond);
 
 // Load() of the sample file: read, decode into a new tree, start the restore routine.
 static void BM_Save_LoadSampleTree(benchmark::State& state) {
