@@ -46,10 +46,9 @@ std::shared_ptr<AnimatorController> BigController() {
     json += R"(], "anyState": [{"to": "S0", "conditions": [{"parameter": "Hit"}]}]})";
   }
   json += "]}";
-  std::string error;
-  auto c = ParseAnimatorController(json, "bench.json", error);
-  if (!c) throw std::runtime_error(error);
-  return c;
+  auto c = ParseAnimatorController(json, "bench.json");
+  if (!c) throw std::runtime_error(c.error().Text());
+  return *c;
 }
 
 }  // namespace

@@ -99,13 +99,19 @@ struct RootMotionModel {
   bool empty() const { return velocity.empty() && turn.empty(); }
 };
 
+// The loader's bounds on a state's timing. A looping state of a nanosecond, or one
+// played 1e30 times too fast, would loop beyond counting within one frame; nothing an
+// author means needs a state shorter than a millisecond or a thousandfold speed.
+inline constexpr float kMinStateLength = 0.001f;  // seconds
+inline constexpr float kMaxStateSpeed = 1000.0f;
+
 struct AnimatorState {
   std::string name;
   uint64_t nameHash = 0;      // AnimatorNameHash(name)
   uint64_t fullPathHash = 0;  // AnimatorNameHash("<layer name>.<name>")
-  float length = 1;           // seconds at speed 1; > 0
+  float length = 1;           // seconds at speed 1; kMinStateLength or more
   bool loop = false;
-  float speed = 1;  // >= 0; scales time and root motion
+  float speed = 1;  // 0..kMaxStateSpeed; scales time and root motion
   RootMotionModel rootMotion;
   std::vector<AnimatorTransition> transitions;
   std::vector<StateBehaviour> behaviours;

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-using anim_detail::JsonFields;
-using anim_detail::Quoted;
+using detail::JsonFields;
+using detail::Quoted;
 using json = nlohmann::json;
 
 namespace {
@@ -133,10 +133,13 @@ class ControllerReader {
     JsonFields f(value, "layer " + Quoted(layer.name) + " state " + Quoted(state.name));
     f.String("name");
     state.length = f.Float("length", 1);
-    if (state.length <= 0) f.Fail("\"length\" must be above 0");
+    if (!(state.length >= kMinStateLength))
+      f.Fail("\"length\" must be at least " + detail::Number(kMinStateLength) + " s");
     state.loop = f.Bool("loop", false);
     state.speed = f.Float("speed", 1);
     if (state.speed < 0) f.Fail("\"speed\" must not be negative");
+    if (state.speed > kMaxStateSpeed)
+      f.Fail("\"speed\" must be at most " + detail::Number(kMaxStateSpeed));
     if (f.Has("rootMotion")) ReadRootMotion(state.rootMotion, f);
     const json& behaviours = f.Array("behaviours");
     for (size_t i = 0; i < behaviours.size(); ++i) {
@@ -164,7 +167,7 @@ class ControllerReader {
       AnimationEvent ev;
       ev.time = e.Float("time");
       if (ev.time < 0 || ev.time > 1) e.Fail("\"time\" is a normalised time within 0..1");
-      ev.call = anim_detail::ReadOperationCall(e);
+      ev.call = detail::ReadOperationCall(e);
       e.RejectUnknown();
       state.events.push_back(std::move(ev));
     }
@@ -278,30 +281,32 @@ class ControllerReader {
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text,
-                                                            std::string_view fileName,
-                                                            std::string& error) {
+Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(std::string_view text,
+                                                                    std::string_view fileName) {
   auto controller = std::make_shared<AnimatorController>();
   controller->name = std::filesystem::path(std::string(fileName)).stem().string();
   try {
-    ControllerReader(*controller).Read(anim_detail::ParseJson(text));
+    ControllerReader(*controller).Read(detail::ParseJson(text));
   } catch (const std::exception& e) {
-    error = std::string(fileName) + ": " + e.what();
-    return nullptr;
+    return MakeError(e.what(), std::string(fileName));
   }
   return controller;
 }
 
 std::shared_ptr<AnimatorController> AssetLoader<AnimatorController>::Load(
     const std::filesystem::path& file, std::string& error) {
-  return LoadAnimatorControllerFile(file.string(), error);
+  Result<std::shared_ptr<AnimatorController>> loaded = LoadAnimatorControllerFile(file.string());
+  if (!loaded) {
+    error = loaded.error().Text();
+    return nullptr;
+  }
+  return std::move(loaded).value();
 }
 
-std::shared_ptr<AnimatorController> LoadAnimatorControllerFile(const std::string& path,
-                                                               std::string& error) {
-  std::string text;
-  if (!anim_detail::ReadAssetFile(path, text, error)) return nullptr;
-  return ParseAnimatorController(text, path, error);
+Result<std::shared_ptr<AnimatorController>> LoadAnimatorControllerFile(const std::string& path) {
+  Result<std::string> text = detail::ReadAssetFile(path);
+  if (!text) return text.error();
+  return ParseAnimatorController(*text, path);
 }
 
 }  // namespace engine

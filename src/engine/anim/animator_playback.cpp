@@ -19,24 +19,28 @@ constexpr float kMomentSlack = 1e-5f;
 
 // Calls `fire` for each event of `s` whose time lies in the span of a step
 // from `prev` to `cur` (its start included when `fresh`, the first step in the
-// state), counting the time once per loop on a looping state.
+// state), counting the time once per loop on a looping state. Loops are counted
+// in double and only the last kMaxLoopsPerStep of them are visited, so a state
+// that has looped more often than an int can count still fires its events
+// without overflow, and a time that is no longer finite fires nothing.
 template <class Fire>
 void CollectEvents(const AnimatorState& s, float prev, float cur, bool fresh, Fire fire) {
-  if (s.events.empty() || cur < prev) return;
-  float low = fresh ? prev - kMomentSlack : prev + kMomentSlack;
-  float high = cur + kMomentSlack;
-  auto inRange = [&](float t) { return (fresh ? t >= low : t > low) && t <= high; };
+  if (s.events.empty() || !(cur >= prev) || !std::isfinite(cur)) return;
+  double low = fresh ? double(prev) - kMomentSlack : double(prev) + kMomentSlack;
+  double high = double(cur) + kMomentSlack;
+  auto inRange = [&](double t) { return (fresh ? t >= low : t > low) && t <= high; };
   if (!s.loop) {
     for (const auto& e : s.events)
       if (inRange(e.time)) fire(e.call);
     return;
   }
-  int first = static_cast<int>(std::floor(low));
-  int last = static_cast<int>(std::floor(high));
-  first = std::max(first, last - kMaxLoopsPerStep + 1);
-  for (int n = first; n <= last; ++n) {
+  const double last = std::floor(high);
+  const double first = std::max(std::floor(low), last - (kMaxLoopsPerStep - 1));
+  // 0 to kMaxLoopsPerStep - 1: both ends are whole numbers at most that far apart.
+  const int loops = static_cast<int>(last - first);
+  for (int k = 0; k <= loops; ++k) {
     for (const auto& e : s.events)
-      if (inRange(static_cast<float>(n) + e.time)) fire(e.call);
+      if (inRange(first + k + e.time)) fire(e.call);
   }
 }
 

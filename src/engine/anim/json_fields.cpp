@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-namespace engine::anim_detail {
+namespace engine::detail {
 
 namespace {
 
@@ -155,9 +155,9 @@ OperationCall ReadOperationCall(const JsonFields& fields) {
   return call;
 }
 
-}  // namespace engine::anim_detail
+}  // namespace engine::detail
 
-namespace engine::anim_detail {
+namespace engine::detail {
 
 nlohmann::json ParseJson(std::string_view text) {
   try {
@@ -171,27 +171,18 @@ nlohmann::json ParseJson(std::string_view text) {
   }
 }
 
-bool ReadAssetFile(const std::string& path, std::string& text, std::string& error) {
+Result<std::string> ReadAssetFile(const std::string& path) {
   // Authored assets are small; a huge file is a mistake, not something to load.
   constexpr std::streamoff kMaxAssetBytes = 16 << 20;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened";
-    return false;
-  }
+  if (!in) return MakeError("cannot be opened", path);
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxAssetBytes) {
-    error = path + ": too large for an asset";
-    return false;
-  }
+  if (size < 0 || size > kMaxAssetBytes) return MakeError("too large for an asset", path);
   in.seekg(0, std::ios::beg);
-  text.assign(static_cast<size_t>(size), '\0');
-  if (size > 0 && !in.read(text.data(), size)) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return true;
+  std::string text(static_cast<size_t>(size), '\0');
+  if (size > 0 && !in.read(text.data(), size)) return MakeError("cannot be read", path);
+  return text;
 }
 
-}  // namespace engine::anim_detail
+}  // namespace engine::detail

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "engine/anim/operation_call.h"
+#include "engine/core/result.h"
 #include "engine/math/vector3.h"
 
-namespace engine::anim_detail {
+namespace engine::detail {
 
 // Thrown inside a loader and turned into its one error message at the top.
 struct AssetFormatError : std::runtime_error {
@@ -61,9 +62,9 @@ OperationCall ReadOperationCall(const JsonFields& fields);
 // Parses `text` as JSON, stopping with "not valid JSON" and the parser's position.
 nlohmann::json ParseJson(std::string_view text);
 
-// Reads a whole asset file; false (with `error` set to what went wrong) when it
-// cannot be read or is unreasonably large for an authored asset.
-bool ReadAssetFile(const std::string& path, std::string& text, std::string& error);
+// Reads a whole asset file; an error (placed at `path`) when it cannot be read or
+// is unreasonably large for an authored asset.
+Result<std::string> ReadAssetFile(const std::string& path);
 
 // A number for messages, without trailing zeros: 1.5, 2.
 std::string Number(double value);
@@ -71,4 +72,4 @@ std::string Number(double value);
 // Quoted for messages: "name".
 std::string Quoted(std::string_view text);
 
-}  // namespace engine::anim_detail
+}  // namespace engine::detail

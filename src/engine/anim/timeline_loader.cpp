@@ -9,8 +9,8 @@
 
 namespace engine {
 
-using anim_detail::JsonFields;
-using anim_detail::Quoted;
+using detail::JsonFields;
+using detail::Quoted;
 using json = nlohmann::json;
 
 namespace {
@@ -32,8 +32,8 @@ class TimelineReader {
   float Time(const JsonFields& f) {
     float time = f.Float("time");
     if (time < 0 || time > t_.duration)
-      f.Fail("\"time\" " + anim_detail::Number(time) + " lies outside the timeline (0.." +
-             anim_detail::Number(t_.duration) + ")");
+      f.Fail("\"time\" " + detail::Number(time) + " lies outside the timeline (0.." +
+             detail::Number(t_.duration) + ")");
     return time;
   }
 
@@ -76,7 +76,7 @@ class TimelineReader {
       clip.start = c.Float("start");
       clip.end = c.Float("end");
       if (clip.start < 0 || clip.end > t_.duration)
-        c.Fail("the clip lies outside the timeline (0.." + anim_detail::Number(t_.duration) + ")");
+        c.Fail("the clip lies outside the timeline (0.." + detail::Number(t_.duration) + ")");
       if (clip.end <= clip.start) c.Fail("\"end\" must come after \"start\"");
       c.RejectUnknown();
       track.clips.push_back(clip);
@@ -230,7 +230,7 @@ class TimelineReader {
       JsonFields m(markers[i], f.where() + " marker " + std::to_string(i));
       TimelineSignal signal;
       signal.time = Time(m);
-      signal.call = anim_detail::ReadOperationCall(m);
+      signal.call = detail::ReadOperationCall(m);
       m.RejectUnknown();
       track.signals.push_back(std::move(signal));
     }
@@ -243,28 +243,32 @@ class TimelineReader {
 
 }  // namespace
 
-std::shared_ptr<TimelineAsset> ParseTimeline(std::string_view text, std::string_view fileName,
-                                             std::string& error) {
+Result<std::shared_ptr<TimelineAsset>> ParseTimeline(std::string_view text,
+                                                     std::string_view fileName) {
   auto timeline = std::make_shared<TimelineAsset>();
   timeline->name = std::filesystem::path(std::string(fileName)).stem().string();
   try {
-    TimelineReader(*timeline).Read(anim_detail::ParseJson(text));
+    TimelineReader(*timeline).Read(detail::ParseJson(text));
   } catch (const std::exception& e) {
-    error = std::string(fileName) + ": " + e.what();
-    return nullptr;
+    return MakeError(e.what(), std::string(fileName));
   }
   return timeline;
 }
 
 std::shared_ptr<TimelineAsset> AssetLoader<TimelineAsset>::Load(const std::filesystem::path& file,
                                                                 std::string& error) {
-  return LoadTimelineFile(file.string(), error);
+  Result<std::shared_ptr<TimelineAsset>> loaded = LoadTimelineFile(file.string());
+  if (!loaded) {
+    error = loaded.error().Text();
+    return nullptr;
+  }
+  return std::move(loaded).value();
 }
 
-std::shared_ptr<TimelineAsset> LoadTimelineFile(const std::string& path, std::string& error) {
-  std::string text;
-  if (!anim_detail::ReadAssetFile(path, text, error)) return nullptr;
-  return ParseTimeline(text, path, error);
+Result<std::shared_ptr<TimelineAsset>> LoadTimelineFile(const std::string& path) {
+  Result<std::string> text = detail::ReadAssetFile(path);
+  if (!text) return text.error();
+  return ParseTimeline(*text, path);
 }
 
 }  // namespace engine

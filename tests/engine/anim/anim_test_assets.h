@@ -13,17 +13,15 @@
 namespace anim_test {
 
 inline std::shared_ptr<engine::AnimatorController> Controller(const std::string& json) {
-  std::string error;
-  auto c = engine::ParseAnimatorController(json, "test.json", error);
-  EXPECT_TRUE(c) << error;
-  return c;
+  auto c = engine::ParseAnimatorController(json, "test.json");
+  EXPECT_TRUE(c) << c.error().Text();
+  return c ? *c : nullptr;
 }
 
 inline std::shared_ptr<engine::TimelineAsset> Timeline(const std::string& json) {
-  std::string error;
-  auto t = engine::ParseTimeline(json, "test.json", error);
-  EXPECT_TRUE(t) << error;
-  return t;
+  auto t = engine::ParseTimeline(json, "test.json");
+  EXPECT_TRUE(t) << t.error().Text();
+  return t ? *t : nullptr;
 }
 
 }  // namespace anim_test

@@ -111,11 +111,16 @@ TEST(AnimatorControllerLoader, RejectsFaultsWithOneMessageSayingWhere) {
       {R"({"layers": [{"name": "Base", "states": [{"name": "A", "lenght": 2}]}]})",
        "layer \"Base\" state \"A\": unknown field \"lenght\""},
       {R"({"layers": [{"name": "Base", "states": [{"name": "A", "length": 0}]}]})",
-       "state \"A\": \"length\" must be above 0"},
+       "state \"A\": \"length\" must be at least 0.001 s"},
       {R"({"layers": [{"name": "Base", "states": [{"name": "A", "length": "1"}]}]})",
        "field \"length\" must be a number"},
       {R"({"layers": [{"name": "Base", "states": [{"name": "A", "speed": -1}]}]})",
        "\"speed\" must not be negative"},
+      // Too short or too fast to count its loops.
+      {R"({"layers": [{"name": "Base", "states": [{"name": "A", "loop": true, "length": 1e-9}]}]})",
+       "state \"A\": \"length\" must be at least 0.001 s"},
+      {R"({"layers": [{"name": "Base", "states": [{"name": "A", "loop": true, "speed": 1e30}]}]})",
+       "state \"A\": \"speed\" must be at most 1000"},
       {R"({"layers": [{"name": "Base", "states": [{"name": "A"}, {"name": "A"}]}]})",
        "a second state is named \"A\""},
       {R"({"layers": [{"name": "Base", "defaultState": "B", "states": [{"name": "A"}]}]})",
@@ -156,11 +161,11 @@ TEST(AnimatorControllerLoader, RejectsFaultsWithOneMessageSayingWhere) {
        "a second layer is named \"Base\""},
   };
   for (const Case& c : cases) {
-    std::string error;
-    auto controller = ParseAnimatorController(c.json, "test.json", error);
-    EXPECT_FALSE(controller) << c.json;
+    auto controller = ParseAnimatorController(c.json, "test.json");
+    ASSERT_FALSE(controller) << c.json;
+    const std::string error = controller.error().Text();
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
-    EXPECT_EQ(error.rfind("test.json: ", 0), 0u) << error;
+    EXPECT_EQ(controller.error().place, "test.json") << error;
   }
 }
 
@@ -168,14 +173,14 @@ TEST(AnimatorControllerLoader, LoadsFromAFileAndNamesAMissingOne) {
   auto dir = testing_support::FreshTempDir("anim-loader");
   auto path = (dir / "eyes.json").string();
   std::ofstream(path) << kEyes;
-  std::string error;
-  auto c = LoadAnimatorControllerFile(path, error);
-  ASSERT_TRUE(c) << error;
-  EXPECT_EQ(c->name, "eyes");
+  auto c = LoadAnimatorControllerFile(path);
+  ASSERT_TRUE(c) << c.error().Text();
+  EXPECT_EQ((*c)->name, "eyes");
 
   auto missing = (dir / "nope.json").string();
-  EXPECT_FALSE(LoadAnimatorControllerFile(missing, error));
-  EXPECT_EQ(error, missing + ": cannot be opened");
+  auto none = LoadAnimatorControllerFile(missing);
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().Text(), missing + ": cannot be opened");
   std::filesystem::remove_all(dir);
 }
 
@@ -185,8 +190,8 @@ TEST(AnimatorControllerLoader, EveryAuthoredControllerLoads) {
   int count = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (entry.path().extension() != ".json") continue;
-    std::string error;
-    EXPECT_TRUE(LoadAnimatorControllerFile(entry.path().string(), error)) << error;
+    auto loaded = LoadAnimatorControllerFile(entry.path().string());
+    EXPECT_TRUE(loaded) << loaded.error().Text();
     ++count;
   }
   EXPECT_GT(count, 0);

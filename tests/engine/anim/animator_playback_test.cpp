@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
 
 #include "anim_test_assets.h"
 
@@ -314,4 +317,44 @@ TEST(AnimatorPlayback, WithoutAControllerNothingHappens) {
   EXPECT_EQ(p.layerCount(), 0);
   EXPECT_FALSE(p.SetBool(0, true));
   EXPECT_FALSE(p.CurrentStateInfo(0).IsName(""));
+}
+
+// A looping state that loops more often than an int can count (a controller built in
+// code, past the loader's bounds) still fires its event every step, at most for the
+// last few loops of the step, and a time that is no longer finite fires nothing.
+TEST(AnimatorPlayback, LoopsBeyondCountingFireABoundedNumberOfEvents) {
+  struct Case {
+    const char* what;
+    float length, speed;
+  };
+  const Case cases[] = {
+      {"a nanosecond long", 1e-9f, 1},
+      {"1e30 times too fast", 1, 1e30f},
+      {"both", 1e-9f, 1e30f},
+  };
+  for (const Case& c : cases) {
+    auto controller = std::make_shared<AnimatorController>();
+    AnimatorLayer& layer = controller->layers.emplace_back();
+    layer.name = "Base";
+    AnimatorState& state = layer.states.emplace_back();
+    state.name = "Spin";
+    state.loop = true;
+    state.length = c.length;
+    state.speed = c.speed;
+    AnimationEvent& event = state.events.emplace_back();
+    event.time = 0.5f;
+    event.call.operation = "Tick";
+    controller->BuildIndex();
+    AnimatorPlayback p(controller);
+    AnimatorStepResult out;
+    for (int frame = 0; frame < 300; ++frame) {
+      p.Step(1.0f / 60, out);
+      if (!std::isfinite(p.CurrentStateInfo(0).normalizedTime)) break;
+      ASSERT_GE(out.events.size(), 1u) << c.what << ", frame " << frame;
+      ASSERT_LE(out.events.size(), 8u) << c.what << ", frame " << frame;
+    }
+    p.Play(0, 0, std::numeric_limits<float>::infinity());
+    p.Step(1.0f / 60, out);
+    EXPECT_TRUE(out.events.empty()) << c.what;
+  }
 }

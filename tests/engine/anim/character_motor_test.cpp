@@ -27,11 +27,11 @@ class CharacterMotorTest : public testing_support::WorldTest {
     motor = body->AddComponent<CharacterMotor>();
     GameObject* model = Make("Model", body);
     animator = model->AddComponent<Animator>();
-    std::string error;
-    animator->controller = LoadAnimatorControllerFile(
-        (std::filesystem::path(HUSHTOWN_SOURCE_DIR) / "data/animators/test/humanoid.json").string(),
-        error);
-    EXPECT_TRUE(animator->controller) << error;
+    auto controller = LoadAnimatorControllerFile(
+        (std::filesystem::path(HUSHTOWN_SOURCE_DIR) / "data/animators/test/humanoid.json")
+            .string());
+    EXPECT_TRUE(controller) << controller.error().Text();
+    if (controller) animator->controller = *controller;
     driver = body->AddComponent<MoveEveryFrame>();
     driver->motor = motor;
   }

@@ -61,11 +61,10 @@ class PhysicalMotion : public testing_support::WorldTest {
     return rb;
   }
   std::shared_ptr<AnimatorController> Authored(const std::string& name) {
-    std::string error;
     auto path = std::filesystem::path(HUSHTOWN_SOURCE_DIR) / "data/animators/test" / name;
-    auto c = LoadAnimatorControllerFile(path.string(), error);
-    EXPECT_TRUE(c) << error;
-    return c;
+    auto c = LoadAnimatorControllerFile(path.string());
+    EXPECT_TRUE(c) << c.error().Text();
+    return c ? *c : nullptr;
   }
 };
 

@@ -121,10 +121,11 @@ TEST(TimelineLoader, RejectsFaultsWithOneMessageSayingWhere) {
        "key 0: missing field \"value\""},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ParseTimeline(c.json, "test.json", error)) << c.json;
+    auto timeline = ParseTimeline(c.json, "test.json");
+    ASSERT_FALSE(timeline) << c.json;
+    const std::string error = timeline.error().Text();
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
-    EXPECT_EQ(error.rfind("test.json: ", 0), 0u) << error;
+    EXPECT_EQ(timeline.error().place, "test.json") << error;
   }
 }
 
@@ -133,8 +134,8 @@ TEST(TimelineLoader, EveryAuthoredTimelineLoads) {
   int count = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (entry.path().extension() != ".json") continue;
-    std::string error;
-    EXPECT_TRUE(LoadTimelineFile(entry.path().string(), error)) << error;
+    auto loaded = LoadTimelineFile(entry.path().string());
+    EXPECT_TRUE(loaded) << loaded.error().Text();
     ++count;
   }
   EXPECT_GT(count, 0);
