@@ -12,16 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view xml(reinterpret_cast<const char*>(data), size);
   game::LogSink quiet = [](const std::string&) {};
 
-  game::HintsDocument hints;
-  if (game::ParseHintsTable(xml, hints).ok) {
+  if (engine::Result<game::HintsDocument> hints = game::ParseHintsTable(xml)) {
     std::vector<game::PopUp> popUps(2);
     popUps[0].name = "Interact";
-    game::LoadHintsTable(hints, popUps, quiet);
+    (void)game::LoadHintsTable(*hints, popUps, quiet);
     game::WriteHintsTable(popUps);
   }
-  game::TextsDocument texts;
-  if (game::ParseTextsTable(xml, texts).ok) {
-    game::LoadTextsTable(texts, {}, {}, quiet, game::TextsLoadMode::kSceneStart);
+  if (engine::Result<game::TextsDocument> texts = game::ParseTextsTable(xml)) {
+    (void)game::LoadTextsTable(*texts, {}, {}, quiet, game::TextsLoadMode::kSceneStart);
   }
   return 0;
 }

@@ -50,13 +50,14 @@ bool ReportProblems(const LocalisationData& data) {
   return data.problems.empty();
 }
 
-int Report(const game::TableResult& result, const std::vector<std::string>& written, bool writing) {
+int Report(const engine::Result<void>& result, const std::vector<std::string>& written,
+           bool writing) {
   for (const std::string& line : written) std::printf("wrote %s\n", line.c_str());
   if (result) return 0;
-  std::fprintf(stderr, "%s\n", result.message.c_str());
-  if (!result.detail.empty() && result.detail != result.message) {
-    std::fprintf(stderr, "  %s\n", result.detail.c_str());
-  }
+  std::fprintf(stderr, "%s\n", result.error().message.c_str());
+  const std::string& place = result.error().place;
+  if (!place.empty() && place != result.error().message)
+    std::fprintf(stderr, "  %s\n", place.c_str());
   if (writing) std::fprintf(stderr, "nothing was written\n");
   return 1;
 }
@@ -83,10 +84,10 @@ int Import(Options options) {
   LocalisationData data = Read(options);
   if (!ReportProblems(data)) return 1;
   std::vector<std::string> written;
-  const game::TableResult imported =
+  const engine::Result<void> imported =
       game::ImportTables(data, options.scene, options.folder, Logger(options));
   if (!imported) return Report(imported, written, true);
-  return Report(game::WriteAllTables(data, options.dataDir, written), written, false);
+  return Report(game::WriteAllTables(data, options.dataDir, written), written, true);
 }
 
 int Normalise(Options options) {
@@ -95,7 +96,7 @@ int Normalise(Options options) {
   if (!ReportProblems(data)) return 1;
   game::NormaliseTables(data, options.scene);
   std::vector<std::string> written;
-  return Report(game::WriteAllTables(data, options.dataDir, written), written, false);
+  return Report(game::WriteAllTables(data, options.dataDir, written), written, true);
 }
 
 int Check(Options options) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,19 +23,19 @@ struct HintsDocument {
   struct Hint {
     std::optional<std::string> language;
     std::string text;
-    std::string where;  // "line N", for the tools' messages
+    std::size_t line = 0;  // of the node in the file, for the tools' messages (LineName)
   };
   struct PopUp {
     std::optional<std::string> name;
     std::vector<Hint> hints;
-    std::string where;
+    std::size_t line = 0;
   };
   bool rootFound = false;  // the root element is ArrayOfPopUp
   std::vector<PopUp> popUps;
 };
 
 // Reads the structure of a hints table; fails only for text that is not XML.
-TableResult ParseHintsTable(std::string_view xml, HintsDocument& document);
+engine::Result<HintsDocument> ParseHintsTable(std::string_view xml);
 
 // The table in its exchange format: declaration, UTF-8, indented; names and texts only.
 std::string WriteHintsTable(const std::vector<game::PopUp>& popUps);
@@ -44,15 +45,15 @@ std::string WriteHintsTable(const std::vector<game::PopUp>& popUps);
 // without a name or a Hint whose language names no entry; what was assigned before
 // stays. Logs "xmlNodeList.Count < popUps.Count" when the file holds fewer hints than
 // the table, and "Hints are loaded!!!" on success.
-TableResult LoadHintsTable(const HintsDocument& document, std::vector<game::PopUp>& popUps,
-                           const LogSink& log);
+engine::Result<void> LoadHintsTable(const HintsDocument& document, std::vector<game::PopUp>& popUps,
+                                    const LogSink& log);
 
 // Reads `path` and applies it, as above; a missing or broken file is kNodeNotFound.
-TableResult LoadHintsTableFile(const std::filesystem::path& path, std::vector<game::PopUp>& popUps,
-                               const LogSink& log);
+engine::Result<void> LoadHintsTableFile(const std::filesystem::path& path,
+                                        std::vector<game::PopUp>& popUps, const LogSink& log);
 
 // Writes the table to `path`, replacing it whole; logs "Hints are saved!!!" on success.
-TableResult SaveHintsTableFile(const std::filesystem::path& path,
-                               const std::vector<game::PopUp>& popUps, const LogSink& log);
+engine::Result<void> SaveHintsTableFile(const std::filesystem::path& path,
+                                        const std::vector<game::PopUp>& popUps, const LogSink& log);
 
 }  // namespace game

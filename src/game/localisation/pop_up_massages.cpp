@@ -57,11 +57,11 @@ void PopUpMassages::ReplaceEmptyStrings() {
   game::ReplaceEmptyStrings(popUps);
 }
 
-TableResult PopUpMassages::SaveToXML() {
+engine::Result<void> PopUpMassages::SaveToXML() {
   return SaveHintsTableFile(pathToHintXML + kHintsTableFile, popUps, Log);
 }
 
-TableResult PopUpMassages::LoadFromXML() {
+engine::Result<void> PopUpMassages::LoadFromXML() {
   return LoadHintsTableFile(pathToHintXML + kHintsTableFile, popUps, Log);
 }
 

@@ -41,10 +41,10 @@ class PopUpMassages : public Singletone<PopUpMassages> {
   void ReplaceEmptyStrings();
   // Authoring: writes the table to pathToHintXML + "/hints_multilanguage.xml"; logs
   // "Hints are saved!!!"; a write failure comes back unchanged and nothing is logged.
-  TableResult SaveToXML();
+  engine::Result<void> SaveToXML();
   // Authoring: reads that table into this one (texts by name and language, unknown
   // names appended); any failure is kNodeNotFound, with what was assigned before kept.
-  TableResult LoadFromXML();
+  engine::Result<void> LoadFromXML();
 };
 
 }  // namespace game

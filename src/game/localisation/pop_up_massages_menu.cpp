@@ -101,11 +101,11 @@ void PopUpMassagesMenu::ReplaceEmptyStrings() {
   game::ReplaceEmptyStrings(popUps);
 }
 
-TableResult PopUpMassagesMenu::SaveToXML() {
+engine::Result<void> PopUpMassagesMenu::SaveToXML() {
   return SaveHintsTableFile(pathToHintXML + kMenuHintsTableFile, popUps, Log);
 }
 
-TableResult PopUpMassagesMenu::LoadFromXML() {
+engine::Result<void> PopUpMassagesMenu::LoadFromXML() {
   return LoadHintsTableFile(pathToHintXML + kMenuHintsTableFile, popUps, Log);
 }
 

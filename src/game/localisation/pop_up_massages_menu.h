@@ -44,8 +44,8 @@ class PopUpMassagesMenu : public engine::Component {
 
   // Authoring, as on PopUpMassages, with the file "/menu_hints_multilanguage.xml".
   void ReplaceEmptyStrings();
-  TableResult SaveToXML();
-  TableResult LoadFromXML();
+  engine::Result<void> SaveToXML();
+  engine::Result<void> LoadFromXML();
 
  private:
   static void ForgetRegistration();

@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/service.h"
 #include "game/localisation/hints_table_xml.h"
@@ -28,6 +30,10 @@ class SceneTables : public engine::Service {
   static SceneTables& Current();
 
   const TextsDocument& Texts();
+  // The part of the texts table that loading the label `id` at scene start looks at:
+  // its nodes, up to the first node without an id, and that node. Applying it does
+  // what applying the whole table does, without a pass over every label per label.
+  TextsDocument TextsFor(const std::string& id);
   // `file` is kHintsTableFile or kMenuHintsTableFile.
   const HintsDocument& Hints(const std::string& file);
 
@@ -36,6 +42,8 @@ class SceneTables : public engine::Service {
 
  private:
   std::optional<TextsDocument> texts_;
+  std::unordered_map<std::string, std::vector<std::size_t>> textsById_;
+  std::optional<std::size_t> firstLabelWithoutId_;
   std::map<std::string, HintsDocument> hints_;
 };
 

@@ -15,49 +15,80 @@ std::string Describe(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
 
+std::filesystem::path TemporaryOf(const std::filesystem::path& path) {
+  std::filesystem::path temporary = path;
+  temporary += ".writing";
+  return temporary;
+}
+
+// Writes and flushes the temporary file of `file`; on failure nothing is left behind.
+engine::Result<void> WriteTemporary(const TableFileContent& file) {
+  const std::filesystem::path temporary = TemporaryOf(file.path);
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  if (out == nullptr) return WriteFailed(Describe(file.path, errno));
+  const bool written =
+      std::fwrite(file.content.data(), 1, file.content.size(), out) == file.content.size() &&
+      std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
+  const int writeError = errno;
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed) {
+    const int error = written ? errno : writeError;
+    std::remove(temporary.c_str());
+    return WriteFailed(Describe(file.path, error));
+  }
+  return {};
+}
+
 }  // namespace
 
-TableResult ReadTableFile(const std::filesystem::path& path, std::string& out) {
+engine::Result<std::string> ReadTableFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return NodeNotFound(path.string() + ": is a folder");
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return TableResult::NodeNotFound(Describe(path, errno));
-  out.clear();
-  char buffer[1 << 14];
+  if (file == nullptr) return NodeNotFound(Describe(path, errno));
+  std::string out;
+  // Sized once from what the file says it holds; the reads below still decide.
+  const std::uintmax_t expected = std::filesystem::file_size(path, ec);
+  if (!ec && expected <= kMaxTableFileBytes) out.reserve(static_cast<std::size_t>(expected));
+  char buffer[1 << 16];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
     if (out.size() + got > kMaxTableFileBytes) {
       std::fclose(file);
-      return TableResult::NodeNotFound(path.string() + ": larger than a table may be");
+      return NodeNotFound(path.string() + ": larger than a table may be");
     }
     out.append(buffer, got);
   }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
-  if (failed) return TableResult::NodeNotFound(Describe(path, error));
-  return TableResult::Success();
+  if (failed) return NodeNotFound(Describe(path, error));
+  return out;
 }
 
-TableResult WriteTableFile(const std::filesystem::path& path, const std::string& content) {
-  std::filesystem::path temporary = path;
-  temporary += ".writing";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return TableResult::WriteFailed(Describe(path, errno));
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size() &&
-                       std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    const int error = written ? errno : writeError;
-    std::remove(temporary.c_str());
-    return TableResult::WriteFailed(Describe(path, error));
+engine::Result<void> WriteTableFile(const std::filesystem::path& path, const std::string& content) {
+  return WriteTableFiles({{path, content}});
+}
+
+engine::Result<void> WriteTableFiles(const std::vector<TableFileContent>& files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (engine::Result<void> written = WriteTemporary(files[i]); !written) {
+      for (std::size_t j = 0; j < i; ++j) std::remove(TemporaryOf(files[j].path).c_str());
+      return written;
+    }
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::remove(temporary.c_str());
-    return TableResult::WriteFailed(path.string() + ": " + ec.message());
+  // Renames within one folder do not fail for want of space, so once every temporary
+  // file is on the disk the tables are replaced together.
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::error_code ec;
+    std::filesystem::rename(TemporaryOf(files[i].path), files[i].path, ec);
+    if (ec) {
+      for (std::size_t j = i; j < files.size(); ++j)
+        std::remove(TemporaryOf(files[j].path).c_str());
+      return WriteFailed(files[i].path.string() + ": " + ec.message());
+    }
   }
-  return TableResult::Success();
+  return {};
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/localisation/table_folder.h"
 
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "game/localisation/hints_table_xml.h"
 #include "game/localisation/table_file.h"
@@ -10,66 +11,75 @@ namespace game {
 
 namespace {
 
-std::string Problem(const std::filesystem::path& path, const TableResult& result) {
-  std::string line = path.filename().string() + ": " + result.message;
-  if (!result.detail.empty() && result.detail != result.message) line += " (" + result.detail + ")";
+std::string Problem(const std::filesystem::path& path, const engine::Error& error) {
+  std::string line = path.filename().string() + ": " + error.message;
+  if (!error.place.empty() && error.place != error.message) line += " (" + error.place + ")";
   return line;
+}
+
+engine::Result<HintsDocument> ReadHintsDocument(const std::filesystem::path& path) {
+  engine::Result<std::string> xml = ReadTableFile(path);
+  if (!xml) return xml.error();
+  return ParseHintsTable(*xml);
+}
+
+engine::Result<TextsDocument> ReadTextsDocument(const std::filesystem::path& path) {
+  engine::Result<std::string> xml = ReadTableFile(path);
+  if (!xml) return xml.error();
+  return ParseTextsTable(*xml);
 }
 
 }  // namespace
 
-TableResult ReadHintsFile(const std::filesystem::path& path, std::vector<PopUp>& popUps,
-                          std::vector<std::string>& problems) {
+engine::Result<void> ReadHintsFile(const std::filesystem::path& path, std::vector<PopUp>& popUps,
+                                   std::vector<std::string>& problems) {
   popUps.clear();
-  std::string xml;
-  HintsDocument document;
-  TableResult result = ReadTableFile(path, xml);
-  if (result) result = ParseHintsTable(xml, document);
-  if (result) result = LoadHintsTable(document, popUps, {});
+  engine::Result<HintsDocument> document = ReadHintsDocument(path);
+  engine::Result<void> result =
+      document ? LoadHintsTable(*document, popUps, {}) : engine::Result<void>(document.error());
   if (!result) {
-    problems.push_back(Problem(path, result));
+    problems.push_back(Problem(path, result.error()));
     return result;
   }
-  std::set<std::string> seen;
-  for (const HintsDocument::PopUp& node : document.popUps) {
+  std::unordered_set<std::string_view> seen(document->popUps.size());
+  for (const HintsDocument::PopUp& node : document->popUps) {
     if (node.name && !seen.insert(*node.name).second) {
       problems.push_back(path.filename().string() + ": hint \"" + *node.name +
-                         "\" appears twice (" + node.where + ")");
+                         "\" appears twice (" + LineName(node.line) + ")");
     }
   }
   return result;
 }
 
-TableResult ReadTextsFile(const std::filesystem::path& path,
-                          std::vector<LocalizationForText>& labels,
-                          std::vector<std::string>& problems) {
+engine::Result<void> ReadTextsFile(const std::filesystem::path& path,
+                                   std::vector<LocalizationForText>& labels,
+                                   std::vector<std::string>& problems) {
   labels.clear();
-  std::string xml;
-  TextsDocument document;
-  TableResult result = ReadTableFile(path, xml);
-  if (result) result = ParseTextsTable(xml, document);
-  std::set<std::string> seen;
-  if (result) {
-    for (const TextsDocument::Label& node : document.labels) {
-      if (!node.id) continue;  // the loader reports it
-      if (!seen.insert(*node.id).second) {
-        problems.push_back(path.filename().string() + ": label \"" + *node.id +
-                           "\" appears twice (" + node.where + ")");
-        continue;
-      }
-      LocalizationForText& record = labels.emplace_back();
-      PrepareLabelRecord(record, *node.id);
-    }
-    std::vector<LocalizationForText*> records;
-    std::vector<LabelSlot> slots;
-    for (LocalizationForText& record : labels) {
-      records.push_back(&record);
-      slots.push_back({&record, {}});
-    }
-    result = LoadTextsTable(document, records, slots, {});
+  engine::Result<TextsDocument> document = ReadTextsDocument(path);
+  if (!document) {
+    problems.push_back(Problem(path, document.error()));
+    return document.error();
   }
+  std::unordered_set<std::string_view> seen(document->labels.size());
+  labels.reserve(document->labels.size());
+  for (const TextsDocument::Label& node : document->labels) {
+    if (!node.id) continue;  // the loader reports it
+    if (!seen.insert(*node.id).second) {
+      problems.push_back(path.filename().string() + ": label \"" + *node.id + "\" appears twice (" +
+                         LineName(node.line) + ")");
+      continue;
+    }
+    PrepareLabelRecord(labels.emplace_back(), *node.id);
+  }
+  std::vector<LocalizationForText*> records;
+  std::vector<LabelSlot> slots;
+  for (LocalizationForText& record : labels) {
+    records.push_back(&record);
+    slots.push_back({&record, {}});
+  }
+  engine::Result<void> result = LoadTextsTable(*document, records, slots, {});
   if (!result) {
-    problems.push_back(Problem(path, result));
+    problems.push_back(Problem(path, result.error()));
     labels.clear();
   }
   return result;
@@ -82,19 +92,18 @@ TableFolder ReadTableFolder(const std::filesystem::path& folder) {
   if (!ReadHintsFile(root + kMenuHintsTableFile, tables.menuHints, tables.problems)) {
     tables.menuHints.clear();
   }
-  ReadTextsFile(root + kTextsTableFile, tables.labels, tables.problems);
+  if (!ReadTextsFile(root + kTextsTableFile, tables.labels, tables.problems)) tables.labels.clear();
   return tables;
 }
 
-TableResult WriteTableFolder(const std::filesystem::path& folder, const TableFolder& tables) {
+engine::Result<void> WriteTableFolder(const std::filesystem::path& folder,
+                                      const TableFolder& tables) {
   const std::string root = folder.string();
   std::vector<const LocalizationForText*> records;
   for (const LocalizationForText& record : tables.labels) records.push_back(&record);
-  if (TableResult r = SaveHintsTableFile(root + kHintsTableFile, tables.hints, {}); !r) return r;
-  if (TableResult r = SaveHintsTableFile(root + kMenuHintsTableFile, tables.menuHints, {}); !r) {
-    return r;
-  }
-  return SaveTextsTableFile(root + kTextsTableFile, records, {});
+  return WriteTableFiles({{root + kHintsTableFile, WriteHintsTable(tables.hints)},
+                          {root + kMenuHintsTableFile, WriteHintsTable(tables.menuHints)},
+                          {root + kTextsTableFile, WriteTextsTable(records)}});
 }
 
 }  // namespace game

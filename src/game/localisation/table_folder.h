@@ -28,15 +28,16 @@ struct TableFolder {
 TableFolder ReadTableFolder(const std::filesystem::path& folder);
 
 // Writes the three tables of `tables` into `folder`, each replacing its file whole.
-TableResult WriteTableFolder(const std::filesystem::path& folder, const TableFolder& tables);
+engine::Result<void> WriteTableFolder(const std::filesystem::path& folder,
+                                      const TableFolder& tables);
 
 // Reads one hints table into a table made from the file; duplicates go to `problems`.
-TableResult ReadHintsFile(const std::filesystem::path& path, std::vector<PopUp>& popUps,
-                          std::vector<std::string>& problems);
+engine::Result<void> ReadHintsFile(const std::filesystem::path& path, std::vector<PopUp>& popUps,
+                                   std::vector<std::string>& problems);
 
 // Reads one labels table into records made from the file; duplicates go to `problems`.
-TableResult ReadTextsFile(const std::filesystem::path& path,
-                          std::vector<LocalizationForText>& labels,
-                          std::vector<std::string>& problems);
+engine::Result<void> ReadTextsFile(const std::filesystem::path& path,
+                                   std::vector<LocalizationForText>& labels,
+                                   std::vector<std::string>& problems);
 
 }  // namespace game

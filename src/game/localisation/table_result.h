@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+
+#include "engine/core/result.h"
 
 namespace game {
 
@@ -9,20 +12,21 @@ namespace game {
 // node that names nothing all come back as this, so callers need no case analysis.
 inline constexpr const char* kNodeNotFound = "Node not found.";
 
-// Outcome of reading or writing a localisation table.
-struct TableResult {
-  bool ok = true;
-  std::string message;  // kNodeNotFound for a failed load; the write error for a failed save
-  std::string detail;   // where and why, for the authoring tools; callers may ignore it
+// A failed load: the message is always kNodeNotFound, the place says where and why
+// for the authoring tools (callers may ignore it).
+inline engine::Error NodeNotFound(std::string why) {
+  return engine::Error{kNodeNotFound, std::move(why)};
+}
 
-  explicit operator bool() const { return ok; }
+// A failed write: the message says which file and why.
+inline engine::Error WriteFailed(std::string why) {
+  return engine::Error{std::move(why), {}};
+}
 
-  static TableResult Success() { return {}; }
-  static TableResult NodeNotFound(std::string why) {
-    return {false, kNodeNotFound, std::move(why)};
-  }
-  static TableResult WriteFailed(std::string why) { return {false, why, why}; }
-};
+// "line N" of a node for the authoring tools' messages; line 0 is one not known.
+inline std::string LineName(std::size_t line) {
+  return line == 0 ? std::string("line ?") : "line " + std::to_string(line);
+}
 
 // Where the tables' progress lines go (the debug log in the game, stderr in the tools).
 using LogSink = std::function<void(const std::string& line)>;

@@ -84,13 +84,13 @@ std::vector<LabelSlot> TextLanguageChanger::Slots() const {
   return slots;
 }
 
-TableResult TextLanguageChanger::SaveLocalizationsArray() {
+engine::Result<void> TextLanguageChanger::SaveLocalizationsArray() {
   const std::vector<LocalizationForText*> records = localizationForTexts();
   return SaveTextsTableFile(pathToTranslatesXML + kTextsTableFile, {records.begin(), records.end()},
                             Log);
 }
 
-TableResult TextLanguageChanger::LoadLocalizationsArray() {
+engine::Result<void> TextLanguageChanger::LoadLocalizationsArray() {
   return LoadTextsTableFile(pathToTranslatesXML + kTextsTableFile, localizationForTexts(), Slots(),
                             Log);
 }

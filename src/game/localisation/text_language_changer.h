@@ -34,10 +34,10 @@ class TextLanguageChanger : public engine::Component {
   void FindTexts();
   // Authoring: writes the labels' texts to pathToTranslatesXML + "/texts_multilanguage.xml";
   // a write failure comes back unchanged and nothing is logged.
-  TableResult SaveLocalizationsArray();
+  engine::Result<void> SaveLocalizationsArray();
   // Authoring: reads that table back into the labels' records (ids and languages must
   // match; any failure is kNodeNotFound, with what was assigned before kept).
-  TableResult LoadLocalizationsArray();
+  engine::Result<void> LoadLocalizationsArray();
 
  private:
   std::vector<LabelSlot> Slots() const;

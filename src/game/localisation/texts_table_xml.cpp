@@ -1,5 +1,8 @@
 #include "game/localisation/texts_table_xml.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "game/localisation/table_file.h"
 #include "game/localisation/xml_table_detail.h"
 
@@ -11,24 +14,34 @@ void Log(const LogSink& log, const std::string& line) {
   if (log) log(line);
 }
 
-LocalizationForText* FindRecord(const std::vector<LocalizationForText*>& records,
-                                const std::string& id) {
-  for (LocalizationForText* record : records) {
-    if (record != nullptr && record->instanceID == id) return record;
-  }
-  return nullptr;
-}
+// The first record and the first label of each id, as a search from the front would
+// find them, so that a table of many labels is applied in one pass.
+struct IdIndex {
+  std::unordered_map<std::string_view, LocalizationForText*> records;
+  std::unordered_map<std::string_view, const LabelSlot*> labels;
 
-const LabelSlot* FindLabel(const std::vector<LabelSlot>& labels, const std::string& id) {
-  for (const LabelSlot& label : labels) {
-    if (label.record != nullptr && label.record->instanceID == id) return &label;
+  IdIndex(const std::vector<LocalizationForText*>& from, const std::vector<LabelSlot>& slots) {
+    records.reserve(from.size());
+    for (LocalizationForText* record : from) {
+      if (record != nullptr) records.emplace(record->instanceID, record);
+    }
+    labels.reserve(slots.size());
+    for (const LabelSlot& label : slots) {
+      if (label.record != nullptr) labels.emplace(label.record->instanceID, &label);
+    }
   }
-  return nullptr;
-}
+  template <class Map>
+  static auto Find(const Map& map, const std::string& id) -> typename Map::mapped_type {
+    auto found = map.find(id);
+    return found == map.end() ? nullptr : found->second;
+  }
+};
 
 LanguagesForText* FindEntryByName(LocalizationForText& record, const std::string& name) {
+  // The name is read once; an entry whose language has no name is matched by its digits.
+  const std::optional<Languages> named = LanguageFromName(name);
   for (LanguagesForText& entry : record.languages) {
-    if (LanguageName(entry.language) == name) return &entry;
+    if (named ? entry.language == *named : LanguageName(entry.language) == name) return &entry;
   }
   return nullptr;
 }
@@ -45,31 +58,32 @@ bool SetDefaultText(const LabelSlot& label) {
 
 }  // namespace
 
-TableResult ParseTextsTable(std::string_view xml, TextsDocument& document) {
-  document = {};
+engine::Result<TextsDocument> ParseTextsTable(std::string_view xml) {
+  TextsDocument document;
   pugi::xml_document parsed;
-  if (TableResult result = xml_detail::Parse(xml, parsed); !result) return result;
+  if (engine::Result<void> result = detail::Parse(xml, parsed); !result) return result.error();
   const pugi::xml_node root = parsed.document_element();
-  if (std::string_view(root.name()) != "ArrayOfLocalizationForText") return TableResult::Success();
+  if (std::string_view(root.name()) != "ArrayOfLocalizationForText") return document;
   document.rootFound = true;
+  detail::LineIndex lines(xml);
   for (const pugi::xml_node labelNode : root.children("LocalizationForText")) {
     TextsDocument::Label& label = document.labels.emplace_back();
-    label.id = xml_detail::Attribute(labelNode, "id");
-    label.where = xml_detail::Where(xml, labelNode);
+    label.id = detail::Attribute(labelNode, "id");
+    label.line = lines.Line(labelNode);
+    label.languages.reserve(kLanguageCount);
     for (const pugi::xml_node languagesNode : labelNode.children("Languages")) {
       for (const pugi::xml_node languageNode : languagesNode.children("Language")) {
-        label.languages.push_back({xml_detail::Attribute(languageNode, "language"),
-                                   xml_detail::InnerText(languageNode),
-                                   xml_detail::Where(xml, languageNode)});
+        label.languages.push_back({detail::Attribute(languageNode, "language"),
+                                   detail::InnerText(languageNode), lines.Line(languageNode)});
       }
     }
   }
-  return TableResult::Success();
+  return document;
 }
 
 std::string WriteTextsTable(const std::vector<const LocalizationForText*>& records) {
   pugi::xml_document document;
-  xml_detail::StartDocument(document);
+  detail::StartDocument(document);
   pugi::xml_node root = document.append_child("ArrayOfLocalizationForText");
   for (const LocalizationForText* record : records) {
     if (record == nullptr) continue;
@@ -82,67 +96,64 @@ std::string WriteTextsTable(const std::vector<const LocalizationForText*>& recor
       if (!entry.text.empty()) languageNode.text().set(entry.text.c_str());
     }
   }
-  return xml_detail::Serialise(document);
+  return detail::Serialise(document);
 }
 
-TableResult LoadTextsTable(const TextsDocument& document,
-                           const std::vector<LocalizationForText*>& records,
-                           const std::vector<LabelSlot>& labels, const LogSink& log,
-                           TextsLoadMode mode) {
+engine::Result<void> LoadTextsTable(const TextsDocument& document,
+                                    const std::vector<LocalizationForText*>& records,
+                                    const std::vector<LabelSlot>& labels, const LogSink& log,
+                                    TextsLoadMode mode) {
+  const IdIndex index(records, labels);
   for (const TextsDocument::Label& node : document.labels) {
     if (!node.id) {
-      return TableResult::NodeNotFound(node.where + ": LocalizationForText without an id");
+      return NodeNotFound(LineName(node.line) + ": LocalizationForText without an id");
     }
-    LocalizationForText* record = FindRecord(records, *node.id);
-    const LabelSlot* label = FindLabel(labels, *node.id);
+    LocalizationForText* record = IdIndex::Find(index.records, *node.id);
+    const LabelSlot* label = IdIndex::Find(index.labels, *node.id);
     if (node.languages.empty()) continue;
     if (record == nullptr || label == nullptr) {
       if (mode == TextsLoadMode::kSceneStart) continue;
-      return TableResult::NodeNotFound(node.where + ": no label has the id \"" + *node.id + "\"");
+      return NodeNotFound(LineName(node.line) + ": no label has the id \"" + *node.id + "\"");
     }
     for (const TextsDocument::Language& language : node.languages) {
       if (!language.language) {
-        return TableResult::NodeNotFound(language.where + ": Language of \"" + *node.id +
-                                         "\" without a language");
+        return NodeNotFound(LineName(language.line) + ": Language of \"" + *node.id +
+                            "\" without a language");
       }
       LanguagesForText* entry = FindEntryByName(*record, *language.language);
       if (entry == nullptr) {
-        return TableResult::NodeNotFound(language.where + ": label \"" + *node.id +
-                                         "\" has no entry for language \"" + *language.language +
-                                         "\"");
+        return NodeNotFound(LineName(language.line) + ": label \"" + *node.id +
+                            "\" has no entry for language \"" + *language.language + "\"");
       }
       entry->text = language.text;
       Log(log, language.text);
       if (!SetDefaultText(*label)) {
-        return TableResult::NodeNotFound(node.where + ": label \"" + *node.id +
-                                         "\" has no English entry");
+        return NodeNotFound(LineName(node.line) + ": label \"" + *node.id +
+                            "\" has no English entry");
       }
     }
   }
   Log(log, "Text localizations are loaded!!!");
-  return TableResult::Success();
+  return {};
 }
 
-TableResult LoadTextsTableFile(const std::filesystem::path& path,
-                               const std::vector<LocalizationForText*>& records,
-                               const std::vector<LabelSlot>& labels, const LogSink& log,
-                               TextsLoadMode mode) {
-  std::string xml;
-  if (TableResult result = ReadTableFile(path, xml); !result) return result;
-  TextsDocument document;
-  if (TableResult result = ParseTextsTable(xml, document); !result) {
-    result.detail = path.string() + ": " + result.detail;
-    return result;
-  }
-  TableResult result = LoadTextsTable(document, records, labels, log, mode);
-  if (!result) result.detail = path.string() + ": " + result.detail;
+engine::Result<void> LoadTextsTableFile(const std::filesystem::path& path,
+                                        const std::vector<LocalizationForText*>& records,
+                                        const std::vector<LabelSlot>& labels, const LogSink& log,
+                                        TextsLoadMode mode) {
+  engine::Result<std::string> xml = ReadTableFile(path);
+  if (!xml) return xml.error();
+  engine::Result<TextsDocument> document = ParseTextsTable(*xml);
+  if (!document) return NodeNotFound(path.string() + ": " + document.error().place);
+  engine::Result<void> result = LoadTextsTable(*document, records, labels, log, mode);
+  if (!result) return NodeNotFound(path.string() + ": " + result.error().place);
   return result;
 }
 
-TableResult SaveTextsTableFile(const std::filesystem::path& path,
-                               const std::vector<const LocalizationForText*>& records,
-                               const LogSink& log) {
-  TableResult result = WriteTableFile(path, WriteTextsTable(records));
+engine::Result<void> SaveTextsTableFile(const std::filesystem::path& path,
+                                        const std::vector<const LocalizationForText*>& records,
+                                        const LogSink& log) {
+  engine::Result<void> result = WriteTableFile(path, WriteTextsTable(records));
   if (result) Log(log, "Saved!!!");
   return result;
 }

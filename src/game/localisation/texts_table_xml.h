@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,12 +21,12 @@ struct TextsDocument {
   struct Language {
     std::optional<std::string> language;
     std::string text;
-    std::string where;  // "line N", for the tools' messages
+    std::size_t line = 0;  // of the node in the file, for the tools' messages (LineName)
   };
   struct Label {
     std::optional<std::string> id;
     std::vector<Language> languages;
-    std::string where;
+    std::size_t line = 0;
   };
   bool rootFound = false;  // the root element is ArrayOfLocalizationForText
   std::vector<Label> labels;
@@ -38,7 +39,7 @@ struct LabelSlot {
 };
 
 // Reads the structure of a labels table; fails only for text that is not XML.
-TableResult ParseTextsTable(std::string_view xml, TextsDocument& document);
+engine::Result<TextsDocument> ParseTextsTable(std::string_view xml);
 
 // The records in the exchange format: declaration, UTF-8, indented; ids and texts only.
 std::string WriteTextsTable(const std::vector<const LocalizationForText*>& records);
@@ -58,20 +59,20 @@ enum class TextsLoadMode {
 // a Language without a language or naming no entry, and a record without English;
 // what was assigned before stays. Each loaded text is logged, then
 // "Text localizations are loaded!!!".
-TableResult LoadTextsTable(const TextsDocument& document,
-                           const std::vector<LocalizationForText*>& records,
-                           const std::vector<LabelSlot>& labels, const LogSink& log,
-                           TextsLoadMode mode = TextsLoadMode::kAuthoring);
+engine::Result<void> LoadTextsTable(const TextsDocument& document,
+                                    const std::vector<LocalizationForText*>& records,
+                                    const std::vector<LabelSlot>& labels, const LogSink& log,
+                                    TextsLoadMode mode = TextsLoadMode::kAuthoring);
 
 // Reads `path` and applies it, as above; a missing or broken file is kNodeNotFound.
-TableResult LoadTextsTableFile(const std::filesystem::path& path,
-                               const std::vector<LocalizationForText*>& records,
-                               const std::vector<LabelSlot>& labels, const LogSink& log,
-                               TextsLoadMode mode = TextsLoadMode::kAuthoring);
+engine::Result<void> LoadTextsTableFile(const std::filesystem::path& path,
+                                        const std::vector<LocalizationForText*>& records,
+                                        const std::vector<LabelSlot>& labels, const LogSink& log,
+                                        TextsLoadMode mode = TextsLoadMode::kAuthoring);
 
 // Writes the records to `path`, replacing it whole; logs "Saved!!!" on success.
-TableResult SaveTextsTableFile(const std::filesystem::path& path,
-                               const std::vector<const LocalizationForText*>& records,
-                               const LogSink& log);
+engine::Result<void> SaveTextsTableFile(const std::filesystem::path& path,
+                                        const std::vector<const LocalizationForText*>& records,
+                                        const LogSink& log);
 
 }  // namespace game

@@ -3,26 +3,38 @@
 #include <algorithm>
 #include <sstream>
 
-namespace game::xml_detail {
+namespace game::detail {
 
-TableResult Parse(std::string_view text, pugi::xml_document& document) {
+engine::Result<void> Parse(std::string_view text, pugi::xml_document& document) {
   const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
   const pugi::xml_parse_result parsed =
       document.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
   if (!parsed) {
     const std::size_t offset = std::min<std::size_t>(parsed.offset, text.size());
     const auto line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
-    return TableResult::NodeNotFound("line " + std::to_string(line) + ": " + parsed.description());
+    return NodeNotFound("line " + std::to_string(line) + ": " + parsed.description());
   }
-  return TableResult::Success();
+  return {};
 }
 
-std::string Where(std::string_view text, const pugi::xml_node& node) {
-  const std::ptrdiff_t offset = node.offset_debug();
-  if (offset < 0 || static_cast<std::size_t>(offset) > text.size())
-    return "<" + std::string(node.name()) + ">";
-  const auto line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
-  return "line " + std::to_string(line);
+LineIndex::LineIndex(std::string_view text) : size_(text.size()) {
+  lineStarts_.push_back(0);
+  for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+    lineStarts_.push_back(i + 1);
+  }
+}
+
+std::size_t LineIndex::Line(const pugi::xml_node& node) {
+  const std::ptrdiff_t signedOffset = node.offset_debug();
+  if (signedOffset < 0 || static_cast<std::size_t>(signedOffset) > size_) return 0;
+  const auto offset = static_cast<std::size_t>(signedOffset);
+  if (offset < lineStarts_[last_]) {
+    // Asked out of order: the line holding `offset` is the last one starting at or before it.
+    last_ = static_cast<std::size_t>(
+        std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin() - 1);
+  }
+  while (last_ + 1 < lineStarts_.size() && lineStarts_[last_ + 1] <= offset) ++last_;
+  return last_ + 1;
 }
 
 std::optional<std::string> Attribute(const pugi::xml_node& node, const char* name) {
@@ -32,9 +44,14 @@ std::optional<std::string> Attribute(const pugi::xml_node& node, const char* nam
 }
 
 std::string InnerText(const pugi::xml_node& node) {
+  // The usual case, one run of text and nothing else, without the walk.
+  pugi::xml_node current = node.first_child();
+  if (current && !current.next_sibling() &&
+      (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata)) {
+    return current.value();
+  }
   // Walked without recursion: a hostile file may nest elements arbitrarily deep.
   std::string text;
-  pugi::xml_node current = node.first_child();
   while (current) {
     if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) {
       text += current.value();
@@ -63,4 +80,4 @@ std::string Serialise(const pugi::xml_document& document) {
   return out.str();
 }
 
-}  // namespace game::xml_detail
+}  // namespace game::detail

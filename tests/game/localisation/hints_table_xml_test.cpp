@@ -38,10 +38,11 @@ std::vector<std::string> Texts(const PopUp& popUp) {
   return texts;
 }
 
-TableResult LoadFrom(const std::string& xml, std::vector<PopUp>& popUps, LogLines* log = nullptr) {
-  HintsDocument document;
-  if (TableResult parsed = ParseHintsTable(xml, document); !parsed) return parsed;
-  return LoadHintsTable(document, popUps, log ? log->Sink() : LogSink());
+engine::Result<void> LoadFrom(const std::string& xml, std::vector<PopUp>& popUps,
+                              LogLines* log = nullptr) {
+  engine::Result<HintsDocument> document = ParseHintsTable(xml);
+  if (!document) return document.error();
+  return LoadHintsTable(*document, popUps, log ? log->Sink() : LogSink());
 }
 
 TEST(HintsTableXml, WriterGivesDeclarationIndentationAndEscapedTexts) {
@@ -163,10 +164,10 @@ TEST_P(HintsTableFailure, IsNodeNotFoundKeepsEarlierTextsAndLogsNoSuccess) {
   if (c.xml != nullptr) std::ofstream(path) << c.xml;
   std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto")};
   LogLines log;
-  const TableResult result = LoadHintsTableFile(path, popUps, log.Sink());
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message, "Node not found.");
-  EXPECT_FALSE(result.detail.empty());
+  const engine::Result<void> result = LoadHintsTableFile(path, popUps, log.Sink());
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error().message, "Node not found.");
+  EXPECT_FALSE(result.error().place.empty());
   EXPECT_FALSE(log.Has("Hints are loaded!!!"));
   EXPECT_FALSE(log.Has("xmlNodeList.Count < popUps.Count"));
   // A first, good node of every broken file sets this text before the failure.
@@ -201,11 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HintsTableXml, WriteFailureIsPassedOnAndNotLogged) {
   const std::filesystem::path dir = testing_support::FreshTempDir("hints-write");
   LogLines log;
-  const TableResult result =
+  const engine::Result<void> result =
       SaveHintsTableFile(dir / "missing-folder" / "hints.xml", {PopUp("A")}, log.Sink());
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.message, "Node not found.");
-  EXPECT_NE(result.message.find("missing-folder"), std::string::npos);
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error().message, "Node not found.");
+  EXPECT_NE(result.error().message.find("missing-folder"), std::string::npos);
   EXPECT_TRUE(log.lines.empty());
 }
 

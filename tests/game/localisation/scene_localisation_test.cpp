@@ -250,8 +250,8 @@ TEST_F(SceneLocalisation, AuthoringOperationsOfTheChangerRoundTripTheTable) {
   for (LocalizationForText* record : changer->localizationForTexts()) {
     for (LanguagesForText& entry : record->languages) entry.text = "stale";
   }
-  const TableResult loaded = changer->LoadLocalizationsArray();
-  ASSERT_TRUE(loaded) << loaded.detail;
+  const engine::Result<void> loaded = changer->LoadLocalizationsArray();
+  ASSERT_TRUE(loaded) << loaded.error().place;
   EXPECT_EQ(changer->localizationForTexts()[0]->languages[1].text, "Пауза");
   EXPECT_EQ(changer->localizationForTexts()[2]->languages[2].text, "es text");
   EXPECT_EQ(Shown("Resume"), "Continue") << "a loaded label shows its English text";

@@ -49,11 +49,12 @@ struct Labels {
     }
     return out;
   }
-  TableResult Load(const std::string& xml, TextsLoadMode mode = TextsLoadMode::kAuthoring) {
-    TextsDocument document;
-    if (TableResult parsed = ParseTextsTable(xml, document); !parsed) return parsed;
+  engine::Result<void> Load(const std::string& xml,
+                            TextsLoadMode mode = TextsLoadMode::kAuthoring) {
+    engine::Result<TextsDocument> document = ParseTextsTable(xml);
+    if (!document) return document.error();
     return LoadTextsTable(
-        document, Records(), Slots(), [this](const std::string& line) { log.push_back(line); },
+        *document, Records(), Slots(), [this](const std::string& line) { log.push_back(line); },
         mode);
   }
   bool Logged(const std::string& line) const {
@@ -163,10 +164,10 @@ TEST_P(TextsTableFailure, IsNodeNotFoundKeepsEarlierTextsAndLogsNoSuccess) {
   noEnglish.instanceID = "noEnglish";
   noEnglish.languages = {{"ru", Languages::ru, ""}};
   Labels scene({Record("title", "Pause", "Пауза", "Pausa"), noEnglish});
-  const TableResult result = LoadTextsTableFile(
+  const engine::Result<void> result = LoadTextsTableFile(
       path, scene.Records(), scene.Slots(), [&](const std::string& l) { scene.log.push_back(l); });
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message, "Node not found.");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error().message, "Node not found.");
   EXPECT_FALSE(scene.Logged("Text localizations are loaded!!!"));
   if (c.xml != nullptr && std::string(c.xml).find("Early") != std::string::npos) {
     EXPECT_EQ(scene.records[0].languages[0].text, "Early");
