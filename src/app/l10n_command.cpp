@@ -3,6 +3,7 @@
 // and checking them before a release all happen here, through the game's own loaders.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 
 #include "command.h"
 #include "engine/core/application.h"
+#include "exit_codes.h"
 #include "game/localisation/authoring_tools.h"
 #include "game/localisation/data_folder_check.h"
+#include "game_data.h"
 
 namespace {
 
@@ -27,21 +30,28 @@ struct Options {
   bool verbose = false;
 };
 
-// The authored data folder: the one given, else ./data when run from the repository.
-// Writing commands never fall back to the build's copy, where edits would be lost.
+// The authored data folder: the one given (--data, --game-data or $HUSHTOWN_GAME_DATA),
+// else ./data when run from the repository. Writing commands never fall back to the
+// build's copy, where edits would be lost. A folder given that is not a game data folder
+// is one error.
 bool ResolveDataDir(Options& options, bool writes) {
-  if (!options.dataDir.empty()) return true;
+  const char* variable = std::getenv(app::kGameDataVariable);
   std::error_code ec;
-  if (fs::is_directory("data", ec)) {
+  if (options.dataDir.empty() && (variable == nullptr || *variable == '\0') &&
+      fs::is_directory("data", ec)) {
     options.dataDir = "data";
-    return true;
   }
-  if (writes) {
+  if (options.dataDir.empty() && (variable == nullptr || *variable == '\0') && writes) {
     std::fprintf(stderr,
                  "hushtown l10n: no ./data folder here; name the data folder with --data\n");
     return false;
   }
-  options.dataDir = engine::Application::dataPath().string();
+  const engine::Result<fs::path> folder = app::ResolveGameData(options.dataDir);
+  if (!folder) {
+    std::fprintf(stderr, "hushtown l10n: %s\n", folder.error().Text().c_str());
+    return false;
+  }
+  options.dataDir = folder->string();
   return true;
 }
 
@@ -72,7 +82,7 @@ LocalisationData Read(const Options& options) {
 }
 
 int Export(Options options) {
-  if (!ResolveDataDir(options, false)) return 2;
+  if (!ResolveDataDir(options, false)) return app::kExitDataNotLoaded;
   const LocalisationData data = Read(options);
   if (!ReportProblems(data)) return 1;
   std::vector<std::string> written;
@@ -80,7 +90,7 @@ int Export(Options options) {
 }
 
 int Import(Options options) {
-  if (!ResolveDataDir(options, true)) return 2;
+  if (!ResolveDataDir(options, true)) return app::kExitDataNotLoaded;
   LocalisationData data = Read(options);
   if (!ReportProblems(data)) return 1;
   std::vector<std::string> written;
@@ -91,7 +101,7 @@ int Import(Options options) {
 }
 
 int Normalise(Options options) {
-  if (!ResolveDataDir(options, true)) return 2;
+  if (!ResolveDataDir(options, true)) return app::kExitDataNotLoaded;
   LocalisationData data = Read(options);
   if (!ReportProblems(data)) return 1;
   game::NormaliseTables(data, options.scene);
@@ -100,12 +110,12 @@ int Normalise(Options options) {
 }
 
 int Check(Options options) {
-  if (!ResolveDataDir(options, false)) return 2;
+  if (!ResolveDataDir(options, false)) return app::kExitDataNotLoaded;
   std::string error;
   const std::optional<game::FontCoverage> font = game::FontCoverage::Load(options.font, error);
   if (!font) {
     std::fprintf(stderr, "hushtown l10n check: %s\n", error.c_str());
-    return 2;
+    return app::kExitDataNotLoaded;
   }
   const LocalisationData data = Read(options);
   const std::vector<std::string> findings = game::CheckLocalisationData(data, &*font);
@@ -122,8 +132,9 @@ int Run(const std::vector<std::string>& args) {
   app.require_subcommand(1);
   Options options;
   const auto common = [&options](CLI::App* command) {
-    command->add_option("--data", options.dataDir,
-                        "the data folder holding the tables and scenes/ (default ./data)");
+    command->add_option("--data,--game-data", options.dataDir,
+                        "the data folder holding build.json, the tables and scenes/ (default: "
+                        "$HUSHTOWN_GAME_DATA, else ./data)");
     command->add_option("--scene", options.scene,
                         "work on one scene's tables only (the name of scenes/NAME.json)");
     command->add_flag("-v,--verbose", options.verbose, "print the loaders' log lines");
@@ -157,8 +168,11 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::Success& e) {
     return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "hushtown l10n: %s (see --help)\n", e.what());
+    return app::kExitUsage;
   }
   if (*exportCommand) return Export(options);
   if (*importCommand) return Import(options);

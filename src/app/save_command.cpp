@@ -16,6 +16,7 @@
 
 #include "command.h"
 #include "engine/nrbf/reader.h"
+#include "exit_codes.h"
 #include "game/framework/save_file.h"
 #include "game/framework/save_records_codec.h"
 #include "game/framework/save_sample.h"
@@ -198,8 +199,11 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::Success& e) {
     return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "hushtown save: %s (see --help)\n", e.what());
+    return app::kExitUsage;
   }
   return *dump ? Dump(file) : Sample(file);
 }

@@ -1,7 +1,9 @@
 #include "window_runner.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/audio/audio_service.h"
@@ -16,20 +18,26 @@
 #include "engine/render/render_service.h"
 #include "engine/render/virtual_display.h"
 #include "engine/render/window.h"
+#include "exit_codes.h"
+#include "start_scene.h"
 
 namespace app {
 namespace {
 
-engine::Result<void> LoadStartScene(const std::string& s) {
-  if (s.empty()) return engine::SceneManager::TryLoadScene(0);
-  if (s.find_first_not_of("0123456789") == std::string::npos)
-    return engine::SceneManager::TryLoadScene(std::atoi(s.c_str()));
-  return engine::SceneManager::TryLoadScene(s);
-}
-
 int Fail(int code, const std::string& line) {
   std::fprintf(stderr, "hushtown: %s\n", line.c_str());
   return code;
+}
+
+// Whether the picture can be written where it is asked for, tried before any frame
+// is run: the PNG writer cannot say why it failed, the system can.
+std::string CannotWrite(const std::string& file) {
+  const std::string probe = file + ".partial";
+  std::FILE* out = std::fopen(probe.c_str(), "wb");
+  if (out == nullptr) return "cannot write " + file + ": " + std::strerror(errno);
+  std::fclose(out);
+  std::remove(probe.c_str());
+  return {};
 }
 
 // Steps the fixed clock up to the first frame at or after `at` and keeps
@@ -48,14 +56,15 @@ int TakeScreenshot(const WindowOptions& o, engine::World& world, engine::GlDevic
       int w = 0, h = 0;
       std::vector<std::uint8_t> pixels = device.ReadScreen(w, h);
       if (auto written = engine::WritePng(o.screenshot, w, h, pixels); !written)
-        return Fail(4, written.error().Text());
+        return Fail(kExitPictureNotWritten, written.error().Text());
       engine::Debug::Log("Screenshot at " + std::to_string(engine::Time::time()) +
                          " s written to " + o.screenshot);
       return 0;
     }
   }
-  return Fail(1, "the game clock stood at " + std::to_string(engine::Time::time()) +
-                     " s and never reached " + std::to_string(o.at) + " s");
+  return Fail(kExitMomentNotReached, "the game clock stood at " +
+                                         std::to_string(engine::Time::time()) +
+                                         " s and never reached " + std::to_string(o.at) + " s");
 }
 
 }  // namespace
@@ -67,13 +76,19 @@ bool DisplayAvailable() {
 }
 
 int RunWindowed(const WindowOptions& o) {
-  if (std::string error = PrepareApplication(o.run); !error.empty())
-    std::fprintf(stderr, "hushtown: %s\n", error.c_str());
+  if (engine::Result<void> prepared = PrepareApplication(o.run); !prepared) {
+    return Fail(kExitDataNotLoaded, prepared.error().Text());
+  }
   bool shooting = !o.screenshot.empty();
+  if (shooting) {
+    if (std::string why = CannotWrite(o.screenshot); !why.empty()) {
+      return Fail(kExitPictureNotWritten, why);
+    }
+  }
   // A screenshot needs no screen: without one, draw on a private Xvfb.
   if (shooting && !DisplayAvailable()) {
     if (auto display = engine::VirtualDisplay::Ensure(); !display)
-      return Fail(3, "no display and " + display.error().Text());
+      return Fail(kExitNoWindow, "no display and " + display.error().Text());
   }
 
   engine::WindowSettings ws;
@@ -82,10 +97,10 @@ int RunWindowed(const WindowOptions& o) {
   ws.hidden = shooting;
   ws.fullscreen = o.fullscreen && !shooting;
   auto opened = engine::Window::Open(ws);
-  if (!opened) return Fail(3, opened.error().Text());
+  if (!opened) return Fail(kExitNoWindow, opened.error().Text());
   std::unique_ptr<engine::Window> window = std::move(*opened);
   auto created = engine::GlDevice::Create();
-  if (!created) return Fail(3, created.error().Text());
+  if (!created) return Fail(kExitNoWindow, created.error().Text());
   std::unique_ptr<engine::GlDevice> device = std::move(*created);
 
   // A played game is heard; a screenshot stays silent like the headless runner.
@@ -106,10 +121,11 @@ int RunWindowed(const WindowOptions& o) {
   } else {
     engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   }
-  if (engine::Result<void> loaded = LoadStartScene(o.run.scene); !loaded)
-    return Fail(2, loaded.error().Text());
+  if (engine::Result<void> loaded = LoadStartScene(o.run.scene); !loaded) {
+    return Fail(kExitDataNotLoaded, loaded.error().Text());
+  }
 
-  int code = 0;
+  int code = kExitOk;
   if (shooting) {
     code = TakeScreenshot(o, world, *device);
   } else {

@@ -20,9 +20,11 @@ struct WindowOptions {
 bool DisplayAvailable();
 
 // Plays in a window on the wall clock until it is closed, or takes one
-// screenshot (on a private Xvfb when there is no display). 0 on success; 1 when the game clock
-// never reached `at`; 2 when the scene cannot be loaded; 3 when no window or OpenGL 3.3 context can
-// be had; 4 when the picture cannot be written. Each failure prints one line.
+// screenshot (on a private Xvfb when there is no display). Returns an exit code of
+// exit_codes.h: 0 on success; 1 when the game clock never reached `at`; 2 when the game
+// data or the scene cannot be loaded; 3 when no window or OpenGL 3.3 context can be had;
+// 4 when the picture cannot be written (with the system's reason). Each failure prints
+// one line.
 int RunWindowed(const WindowOptions& options);
 
 }  // namespace app
