@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/file_read.h"
 
 namespace engine::detail {
 
@@ -173,16 +174,7 @@ nlohmann::json ParseJson(std::string_view text) {
 
 Result<std::string> ReadAssetFile(const std::string& path) {
   // Authored assets are small; a huge file is a mistake, not something to load.
-  constexpr std::streamoff kMaxAssetBytes = 16 << 20;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return MakeError("cannot be opened", path);
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxAssetBytes) return MakeError("too large for an asset", path);
-  in.seekg(0, std::ios::beg);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (size > 0 && !in.read(text.data(), size)) return MakeError("cannot be read", path);
-  return text;
+  return ReadDataFile(path, kMaxDataFileBytes);
 }
 
 }  // namespace engine::detail

@@ -62,8 +62,9 @@ OperationCall ReadOperationCall(const JsonFields& fields);
 // Parses `text` as JSON, stopping with "not valid JSON" and the parser's position.
 nlohmann::json ParseJson(std::string_view text);
 
-// Reads a whole asset file; an error (placed at `path`) when it cannot be read or
-// is unreasonably large for an authored asset.
+// Reads a whole asset file through the engine's data file reader; an error (placed
+// at `path`) for a folder, a file that cannot be read or one too large for an
+// authored asset.
 Result<std::string> ReadAssetFile(const std::string& path);
 
 // A number for messages, without trailing zeros: 1.5, 2.

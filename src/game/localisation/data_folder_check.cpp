@@ -1,8 +1,10 @@
 #include "game/localisation/data_folder_check.h"
 
-#include <fstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/file_read.h"
 
 #include "game/localisation/code_hint_names.h"
 #include "game/localisation/hints_table_xml.h"
@@ -20,12 +22,18 @@ LocalisationData ReadLocalisationData(const std::filesystem::path& dataDir,
     return data;
   }
   const std::filesystem::path file = dataDir / "scenes" / (onlyScene + ".json");
-  std::ifstream in(file);
-  if (!in) {
-    data.problems.push_back("scenes/" + onlyScene + ".json: no such scene");
+  const std::string name = "scenes/" + onlyScene + ".json";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    data.problems.push_back(name + ": no such scene");
     return data;
   }
-  const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  engine::Result<std::string> text = engine::ReadDataFile(file, engine::kMaxDataFileBytes, name);
+  if (!text) {
+    data.problems.push_back(text.error().Text());
+    return data;
+  }
+  const nlohmann::json scene = nlohmann::json::parse(*text, nullptr, false);
   if (scene.is_discarded()) {
     data.problems.push_back("scenes/" + onlyScene + ".json: not readable as JSON");
     return data;

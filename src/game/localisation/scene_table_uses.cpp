@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/file_read.h"
 
 namespace game {
 
@@ -108,8 +109,13 @@ std::vector<SceneTableUses> ScanScenes(const std::filesystem::path& dataDir,
   std::vector<SceneTableUses> scenes;
   for (const std::filesystem::path& file : files) {
     const std::string name = std::filesystem::relative(file, dataDir, ec).generic_string();
-    std::ifstream in(file);
-    nlohmann::json scene = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    // A folder or an unreadable file where a scene should be is a finding, not an abort.
+    engine::Result<std::string> text = engine::ReadDataFile(file, engine::kMaxDataFileBytes, name);
+    if (!text) {
+      problems.push_back(text.error().Text());
+      continue;
+    }
+    nlohmann::json scene = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (scene.is_discarded()) {
       problems.push_back(name + ": not readable as JSON");
       continue;

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "engine/core/file_read.h"
+
 namespace game {
 
 namespace {
@@ -42,28 +44,9 @@ engine::Result<void> WriteTemporary(const TableFileContent& file) {
 }  // namespace
 
 engine::Result<std::string> ReadTableFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return NodeNotFound(path.string() + ": is a folder");
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return NodeNotFound(Describe(path, errno));
-  std::string out;
-  // Sized once from what the file says it holds; the reads below still decide.
-  const std::uintmax_t expected = std::filesystem::file_size(path, ec);
-  if (!ec && expected <= kMaxTableFileBytes) out.reserve(static_cast<std::size_t>(expected));
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    if (out.size() + got > kMaxTableFileBytes) {
-      std::fclose(file);
-      return NodeNotFound(path.string() + ": larger than a table may be");
-    }
-    out.append(buffer, got);
-  }
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) return NodeNotFound(Describe(path, error));
-  return out;
+  engine::Result<std::string> text = engine::ReadDataFile(path, kMaxTableFileBytes);
+  if (!text) return NodeNotFound(text.error().Text());
+  return text;
 }
 
 engine::Result<void> WriteTableFile(const std::filesystem::path& path, const std::string& content) {

@@ -13,8 +13,9 @@ namespace game {
 // is read into memory. A table of 200,000 hints in three languages fits.
 inline constexpr std::size_t kMaxTableFileBytes = 64u << 20;
 
-// The whole file. Fails (kNodeNotFound, with the reason in the place) for a missing,
-// unreadable or oversized file and for a folder.
+// The whole file, read by the engine's data file reader. Fails (kNodeNotFound, with
+// the file and the reason in the place) for a missing, unreadable or oversized file and
+// for a folder.
 engine::Result<std::string> ReadTableFile(const std::filesystem::path& path);
 
 // Replaces `path` with `content` through a temporary file in the same folder, so a

@@ -180,7 +180,7 @@ TEST(AnimatorControllerLoader, LoadsFromAFileAndNamesAMissingOne) {
   auto missing = (dir / "nope.json").string();
   auto none = LoadAnimatorControllerFile(missing);
   ASSERT_FALSE(none);
-  EXPECT_EQ(none.error().Text(), missing + ": cannot be opened");
+  EXPECT_EQ(none.error().Text(), missing + ": cannot be read: No such file or directory");
   std::filesystem::remove_all(dir);
 }
 

@@ -200,6 +200,25 @@ TEST(L10nCheck, UnreadableTablesAndDuplicatesAreFindings) {
   EXPECT_THAT(findings, testing::Contains(HasSubstr("texts_multilanguage.xml: Node not found.")));
 }
 
+// A folder standing where a table or a scene should be is a finding of its own, and
+// the check goes on through the rest of the data.
+TEST(L10nCheck, AFolderWhereATableOrASceneShouldBeIsAFinding) {
+  DataFolder data;
+  data.Scene("Game", R"({"objects": []})");
+  ASSERT_THAT(data.Check(), IsEmpty());
+  std::filesystem::remove(data.dir / "menu_hints_multilanguage.xml");
+  std::filesystem::create_directories(data.dir / "menu_hints_multilanguage.xml");
+  std::filesystem::create_directories(data.dir / "scenes" / "Broken.json");
+  const LocalisationData read = ReadLocalisationData(data.dir);
+  EXPECT_THAT(CheckLocalisationData(read, &TextFont()),
+              ElementsAre(HasSubstr("menu_hints_multilanguage.xml: Node not found. ("),
+                          HasSubstr("scenes/Broken.json: is a folder")));
+  EXPECT_THAT(read.problems.front(), HasSubstr("is a folder"));
+  EXPECT_EQ(read.scenes.size(), 1u) << "the readable scene is still scanned";
+  EXPECT_THAT(ReadLocalisationData(data.dir, "Broken").problems,
+              ElementsAre(HasSubstr("menu_hints"), "scenes/Broken.json: is a folder"));
+}
+
 TEST(FontCoverage, ReadsTheTextFontsCharacterMap) {
   const FontCoverage& font = TextFont();
   for (char32_t c : {U'A', U'z', U'Ж', U'ё', U'ñ', U'¿', U'…', U'«', U'—', U'€'}) {
