@@ -16,121 +16,27 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_query.h"
 #include "engine/nav/nav_service.h"
+#include "support/nav_shortest_route.h"
+#include "support/nav_town.h"
 
 using engine::kAllAreas;
-using engine::NavBuildInput;
 using engine::NavMesh;
 using engine::NavMeshPath;
 using engine::NavMeshQuery;
-using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
 
-// The benchmark town: 200 m x 120 m of street with 12 buildings of 30 m x 20 m in a 4 x 3 grid
-// (16 m streets east-west, 15 m north-south), each with 0.3 m walls, two doors, a partition with
-// a doorway and some furniture; the middle building of the middle row has an upper floor reached
-// by a stair. Parked cars (some at an angle) stand in the streets.
-struct Town {
-  NavBuildInput input;
-  float upperFloor = 3.2f;
-  float upperX0 = 0, upperZ0 = 0;  // the two-floor building's corner
-};
-
-void Floor(NavBuildInput& in, float x0, float z0, float x1, float z1, float top) {
-  in.AddWalkableBox({(x0 + x1) / 2, top - 0.1f, (z0 + z1) / 2}, {x1 - x0, 0.2f, z1 - z0});
-}
-
-void Wall(NavBuildInput& in, float x0, float z0, float x1, float z1, float bottom, float top) {
-  in.AddObstacleBox({(x0 + x1) / 2, (bottom + top) / 2, (z0 + z1) / 2},
-                    {x1 - x0, top - bottom, z1 - z0});
-}
-
-// Walls of one storey of a building from `bottom` to `top`: doors of 2 m in the south and north
-// walls (at fractions `southDoor` and `northDoor` along them) and an inner partition at mid
-// length with a 2 m doorway.
-void Storey(NavBuildInput& in, float x0, float z0, float bottom, float top, float southDoor,
-            float northDoor, bool doors) {
-  const float w = 30, d = 20, t = 0.3f;
-  auto wallWithGap = [&](float z, float gapAt, bool gap) {
-    float g0 = x0 + w * gapAt - 1, g1 = g0 + 2;
-    if (!gap) {
-      Wall(in, x0, z, x0 + w, z + t, bottom, top);
-      return;
-    }
-    Wall(in, x0, z, g0, z + t, bottom, top);
-    Wall(in, g1, z, x0 + w, z + t, bottom, top);
-  };
-  wallWithGap(z0, southDoor, doors);
-  wallWithGap(z0 + d - t, northDoor, doors);
-  Wall(in, x0, z0, x0 + t, z0 + d, bottom, top);
-  Wall(in, x0 + w - t, z0, x0 + w, z0 + d, bottom, top);
-  // Partition across the middle with a doorway near its south end.
-  float px = x0 + w / 2 - t / 2;
-  Wall(in, px, z0 + t, px + t, z0 + 4, bottom, top);
-  Wall(in, px, z0 + 6, px + t, z0 + d - t, bottom, top);
-}
-
+// The benchmark town (see MakeNavTown): 200 m x 120 m of street round 12 buildings.
+using Town = testing_support::NavTown;
 Town MakeTown() {
-  Town town;
-  NavBuildInput& in = town.input;
-  Floor(in, 0, 0, 200, 120, 0);
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> unit(0, 1);
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 4; ++col) {
-      const float x0 = 16 + static_cast<float>(col) * 46, z0 = 15 + static_cast<float>(row) * 35;
-      const bool twoFloors = row == 1 && col == 1;
-      const float top = twoFloors ? 6.4f : 3.2f;
-      Storey(in, x0, z0, 0, twoFloors ? 3.0f : top, 0.3f + 0.4f * unit(rng),
-             0.3f + 0.4f * unit(rng), true);
-      // Furniture: tables and shelves, three per room, clear of the doors and the doorway.
-      for (int k = 0; k < 6; ++k) {
-        float fx = x0 + (k < 3 ? 2 : 17.5f) + unit(rng) * 9, fz = z0 + 7 + unit(rng) * 8;
-        Wall(in, fx, fz, fx + 1.2f + unit(rng), fz + 0.6f + unit(rng), 0, 0.9f);
-      }
-      if (!twoFloors) continue;
-      town.upperX0 = x0;
-      town.upperZ0 = z0;
-      // Upper floor: a slab with its top at 3.2 m over all but the stairwell (west end, north
-      // side), walls without street doors, and the stair: 16 steps of 0.2 m along +x.
-      const float sw1 = x0 + 7.8f, sz0 = z0 + 15.5f, sz1 = z0 + 19.7f;
-      Floor(in, x0 + 0.3f, z0 + 0.3f, x0 + 29.7f, sz0, town.upperFloor);
-      Floor(in, sw1, sz0, x0 + 29.7f, sz1, town.upperFloor);
-      Storey(in, x0, z0, town.upperFloor, top, 0.5f, 0.5f, false);
-      for (int i = 1; i <= 16; ++i) {
-        float sx = x0 + 3 + 0.3f * static_cast<float>(i - 1),
-              stepTop = 0.2f * static_cast<float>(i);
-        in.AddWalkableBox({sx + 0.15f, stepTop / 2, (sz0 + sz1) / 2 + 0.5f}, {0.3f, stepTop, 2.2f});
-      }
-      for (int k = 0; k < 4; ++k) {
-        float fx = x0 + (k < 2 ? 9 : 18) + unit(rng) * 8, fz = z0 + 7 + unit(rng) * 6;
-        Wall(in, fx, fz, fx + 1.5f, fz + 0.8f, town.upperFloor, town.upperFloor + 1);
-      }
-    }
-  }
-  // Parked cars along the streets, every fourth one at an angle.
-  for (int k = 0; k < 48; ++k) {
-    float cx = 4 + unit(rng) * 192, cz = 4 + unit(rng) * 112;
-    bool inBuilding = false;
-    for (int row = 0; row < 3; ++row) {
-      for (int col = 0; col < 4; ++col) {
-        float x0 = 16 + static_cast<float>(col) * 46 - 3,
-              z0 = 15 + static_cast<float>(row) * 35 - 3;
-        inBuilding |= cx > x0 && cx < x0 + 36 && cz > z0 && cz < z0 + 26;
-      }
-    }
-    if (inBuilding) continue;
-    Quaternion rot = Quaternion::Euler(0, k % 4 == 0 ? 30.0f : (k % 2 ? 0.0f : 90.0f), 0);
-    in.AddObstacleBox({cx, 0.75f, cz}, {4.5f, 1.5f, 2}, rot);
-  }
-  return town;
+  return testing_support::MakeNavTown(4, 3);
 }
 
 // Shared across benchmarks: the town, its mesh and mesh points to plan between.
 struct Fixture {
   Town town = MakeTown();
-  std::unique_ptr<NavMesh> mesh = NavMesh::Build(town.input, {});
+  std::unique_ptr<NavMesh> mesh = NavMesh::Build(town.input, {}).value();
   NavMeshQuery query{*mesh};
   std::vector<Vector3> points;  // random points on the mesh, ground and upper floor
 
@@ -220,15 +126,22 @@ void PathBenchmark(benchmark::State& state, float lo, float hi, bool byRoute) {
 
 }  // namespace
 
+// Also reports what the mesh keeps after the build (the capacity of every container it owns)
+// and the most the build held at once.
 static void BM_Nav_BuildTown(benchmark::State& state) {
   Town town = MakeTown();
   int polys = 0;
+  size_t kept = 0, peak = 0;
   for (auto _ : state) {
-    auto mesh = NavMesh::Build(town.input, {});
+    auto mesh = NavMesh::Build(town.input, {}).value();
     polys = mesh->polyCount();
+    kept = mesh->keptBytes();
+    peak = mesh->buildPeakBytes();
     benchmark::DoNotOptimize(mesh.get());
   }
   state.counters["polygons"] = polys;
+  state.counters["kept_bytes"] = static_cast<double>(kept);
+  state.counters["peak_bytes"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_Nav_BuildTown)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -270,7 +183,7 @@ BENCHMARK(BM_Nav_SamplePosition);
 // Closing and opening one door: the tile rebuild and relinking a carving switch costs.
 static void BM_Nav_CarveDoorToggle(benchmark::State& state) {
   Town town = MakeTown();
-  auto mesh = NavMesh::Build(town.input, {});
+  auto mesh = NavMesh::Build(town.input, {}).value();
   auto door = mesh->AddObstacle(
       {{town.upperX0 + 15, 1.5f, town.upperZ0 + 0.15f}, {1, 1.5f, 0.15f}, {}}, false);
   bool on = false;
@@ -280,8 +193,44 @@ static void BM_Nav_CarveDoorToggle(benchmark::State& state) {
     mesh->ApplyCarving();
   }
   state.counters["polygons"] = mesh->polyCount();
+  // Carving keeps the scratch of its last tile for the next one.
+  state.counters["kept_bytes"] = static_cast<double>(mesh->keptBytes());
 }
 BENCHMARK(BM_Nav_CarveDoorToggle)->Unit(benchmark::kMicrosecond);
+
+// Route quality over the whole town: 2,000 random pairs planned and each route's length on the
+// ground compared with the shortest walk over the same mesh (a brute-force search; see
+// NavShortestRoute). One iteration; the figures are the worst ratio and how many routes are
+// more than 2% and 5% longer than the shortest.
+static void BM_Nav_RouteQuality(benchmark::State& state) {
+  Fixture& f = Fixture::Get();
+  testing_support::NavShortestRoute reference(*f.mesh, f.mesh->settings().cellSize);
+  NavMeshPath path;
+  double worst = 1;
+  int over2 = 0, over5 = 0, compared = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i + 1 < f.points.size(); i += 2) {
+      const Vector3 a = f.points[i], b = f.points[i + 1];
+      if (f.query.CalculatePath(a, b, kAllAreas, path) != engine::NavMeshPathStatus::PathComplete)
+        continue;
+      auto ha = f.query.SamplePosition(a, 0.01f, kAllAreas);
+      auto hb = f.query.SamplePosition(b, 0.01f, kAllAreas);
+      const float shortest =
+          reference.Length(a, f.mesh->Resolve(ha->polygon), b, f.mesh->Resolve(hb->polygon));
+      if (shortest < 1) continue;
+      const double ratio = testing_support::FlatLength(path.corners) / shortest;
+      worst = std::max(worst, ratio);
+      over2 += ratio > 1.02;
+      over5 += ratio > 1.05;
+      ++compared;
+    }
+  }
+  state.counters["pairs"] = compared;
+  state.counters["worst_ratio"] = worst;
+  state.counters["over_2pc"] = over2;
+  state.counters["over_5pc"] = over5;
+}
+BENCHMARK(BM_Nav_RouteQuality)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A pursuit: 60 agents chase a target walking round a block; every frame each checks that the
 // target can be reached and sets it as its destination (two full plans per agent), then the

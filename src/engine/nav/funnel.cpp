@@ -1,6 +1,6 @@
 #include "engine/nav/funnel.h"
 
-namespace engine::navdetail {
+namespace engine::detail {
 namespace {
 
 // Twice the signed area of (o, a, b) on the ground plane: positive when b is left of o->a (x to
@@ -68,4 +68,4 @@ int StraightenPath(Vector3 start, Vector3 end, std::span<const Portal> portals,
   return count;
 }
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

@@ -4,7 +4,7 @@
 
 #include "engine/math/vector3.h"
 
-namespace engine::navdetail {
+namespace engine::detail {
 
 // One opening of a corridor, seen by a traveller walking through it: its left and right ends.
 struct Portal {
@@ -18,4 +18,4 @@ struct Portal {
 int StraightenPath(Vector3 start, Vector3 end, std::span<const Portal> portals,
                    std::span<Vector3> out);
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

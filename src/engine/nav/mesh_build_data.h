@@ -9,40 +9,155 @@
 #include "engine/nav/open_field.h"
 #include "engine/nav/tile_rects.h"
 
-namespace engine::navdetail {
+namespace engine::detail {
 
-// A portal found by walking a rectangle's side, naming its neighbour by tile and rectangle so it
-// stays valid while other tiles are rebuilt.
+// Sides of a rectangle in counter-clockwise order: 0 the bottom (-z) along +x, 1 the right (+x)
+// along +z, 2 the top (+z) along -x, 3 the left (-x) along -z.
+constexpr int kSideDir[4] = {3, 2, 1, 0};  // the grid direction each side faces
+
+// A portal of a rectangle, in cells: the run [start, end) along side `side` of its owner, stepping
+// into rectangle `rect` of tile `tile`. Naming the neighbour by tile and rectangle keeps it valid
+// while other tiles are rebuilt.
 struct TileLink {
   int32_t tile, rect;
-  Vector3 a, b;
+  uint16_t start, end;
+  uint8_t side;
 };
 
-// What a mesh keeps from its build so carving can rebuild single tiles: the eroded floor spans,
-// which of them obstacles block, and each tile's rectangles and their portals.
-struct MeshBuildData {
-  OpenField field;
-  std::vector<uint8_t> blocked;   // per span: 1 while an enabled obstacle covers it
-  std::vector<int32_t> spanRect;  // per span: index of its rectangle within its tile, or -1
-  int tilesX = 0, tilesZ = 0, tileSize = 1;
-  std::vector<std::vector<CellRect>> tileRects;
-  std::vector<std::vector<TileLink>> tileLinks;     // the portals of all rectangles of a tile
-  std::vector<std::vector<int32_t>> tileLinkStart;  // per rectangle, its first portal; +1 end
-  std::vector<int32_t> tileFirstPoly;               // global index of each tile's first polygon
-  std::vector<uint8_t> tileDirty;
-  std::vector<TileCells> tileChanged;  // per dirty tile, the cells whose blocking may change
-  float planeTolerance = 0.05f;
+// One tile's rectangles and their portals, rectangle by rectangle.
+struct TileRects {
+  std::vector<CellRect> rects;
+  std::vector<TileLink> links;
+  std::vector<int32_t> linkStart;  // per rectangle its first portal; one more at the end
 
-  int TileOf(int x, int z) const { return (z / tileSize) * tilesX + x / tileSize; }
-  // Finds the portals of every rectangle of `tile` into tileLinks / tileLinkStart. Needs the
-  // rectangles of the tile and of its four neighbours to be current.
-  void LinkTile(int tile);
-
-  TileCells Cells(int tile) const {
-    int tx = tile % tilesX, tz = tile / tilesX;
-    return {tx * tileSize, tz * tileSize, std::min(field.width, (tx + 1) * tileSize),
-            std::min(field.depth, (tz + 1) * tileSize)};
+  size_t bytes() const {
+    return rects.capacity() * sizeof(CellRect) + links.capacity() * sizeof(TileLink) +
+           linkStart.capacity() * sizeof(int32_t);
   }
 };
 
-}  // namespace engine::navdetail
+// The level's grid of cells and its tiles.
+struct NavGrid {
+  int width = 0, depth = 0;  // cells
+  float originX = 0, originZ = 0, cellSize = 1;
+  int tilesX = 0, tilesZ = 0, tileSize = 1;
+
+  int tileCount() const { return tilesX * tilesZ; }
+  int TileOf(int x, int z) const { return (z / tileSize) * tilesX + x / tileSize; }
+  TileCells Cells(int tile) const {
+    const int tx = tile % tilesX, tz = tile / tilesX;
+    return {tx * tileSize, tz * tileSize, std::min(width, (tx + 1) * tileSize),
+            std::min(depth, (tz + 1) * tileSize)};
+  }
+};
+
+// Cell (x, z) at step `i` along side `side` of rectangle `r`.
+inline void SideCell(const CellRect& r, int side, int i, int& x, int& z) {
+  switch (side) {
+    case 0:
+      x = r.x0 + i, z = r.z0;
+      break;
+    case 1:
+      x = r.x1, z = r.z0 + i;
+      break;
+    case 2:
+      x = r.x1 - i, z = r.z1;
+      break;
+    default:
+      x = r.x0, z = r.z1 - i;
+      break;
+  }
+}
+inline int SideLength(const CellRect& r, int side) {
+  return side % 2 == 0 ? r.x1 - r.x0 + 1 : r.z1 - r.z0 + 1;
+}
+// The point at cell boundary `i` along a side of `r` (0 is the side's first corner), on r's floor.
+Vector3 SidePoint(const NavGrid& grid, const CellRect& r, int side, int i);
+// Height of r's floor plane at the centre of cell (x, z).
+inline float RectFloor(const CellRect& r, int x, int z) {
+  return r.h0 + r.gx * static_cast<float>(x - r.x0) + r.gz * static_cast<float>(z - r.z0);
+}
+
+// A rectangle's side cell whose floor steps into the next tile, and the height of the floor it
+// steps to: found while a tile is built, turned into a portal once the next tile has its
+// rectangles.
+struct Crossing {
+  int32_t rect;
+  uint16_t at;
+  uint8_t side;
+  float floor;
+};
+
+// Walks every rectangle's sides and joins runs of cells stepping into the same rectangle into
+// portals. `across(rect, side, i, x, z, tile, target)` names the rectangle the side cell steps
+// into (returns false for none).
+template <class Across>
+void LinkRects(TileRects& t, Across&& across) {
+  t.links.clear();
+  t.linkStart.assign(t.rects.size() + 1, 0);
+  for (size_t ri = 0; ri < t.rects.size(); ++ri) {
+    const CellRect& r = t.rects[ri];
+    t.linkStart[ri] = static_cast<int32_t>(t.links.size());
+    for (int side = 0; side < 4; ++side) {
+      const int len = SideLength(r, side);
+      int32_t runTile = -1, runRect = -1;
+      int runStart = 0;
+      auto flush = [&](int end) {
+        if (runRect >= 0) {
+          t.links.push_back({runTile, runRect, static_cast<uint16_t>(runStart),
+                             static_cast<uint16_t>(end), static_cast<uint8_t>(side)});
+        }
+      };
+      for (int i = 0; i < len; ++i) {
+        int x, z;
+        SideCell(r, side, i, x, z);
+        int32_t nTile = -1, nRect = -1;
+        if (!across(static_cast<int>(ri), side, i, x, z, nTile, nRect)) nTile = nRect = -1;
+        if (nTile != runTile || nRect != runRect) {
+          flush(i);
+          runTile = nTile;
+          runRect = nRect;
+          runStart = i;
+        }
+      }
+      flush(len);
+    }
+  }
+  t.linkStart[t.rects.size()] = static_cast<int32_t>(t.links.size());
+}
+
+// What a mesh keeps from its build so carving can rebuild single tiles: each tile's rectangles
+// as built from the static geometry (they are the walkable floor: every standable cell lies in
+// exactly one, on its plane, and their portals say which cells step to which) and as they are
+// with the carving applied. A tile's floor is rebuilt from its own rectangles when carving
+// touches it, so nothing of the voxel fields is kept.
+struct MeshBuildData {
+  NavGrid grid;
+  float planeTolerance = 0.05f;
+  std::vector<TileRects> base;         // per tile, from the static geometry
+  std::vector<TileRects> current;      // per tile, with the carving applied
+  std::vector<int32_t> tileFirstPoly;  // global index of each tile's first polygon
+  std::vector<uint8_t> tileDirty;
+  std::vector<TileCells> tileChanged;  // per dirty tile, the cells whose blocking may change
+
+  // Scratch for rebuilding one tile, kept for its capacity: the tile's floor (and the ring of
+  // cells round it) rebuilt from the rectangles, which rectangle owns each span, and so on.
+  OpenField field;
+  std::vector<uint8_t> blocked;
+  std::vector<int32_t> spanRect;
+  std::vector<int32_t> spanOwner;  // per span: its base rectangle, as baseFirst[tile] + rect
+  std::vector<int32_t> baseFirst;  // per tile, the number of base rectangles before it
+
+  // Rebuilds `field` for `tile` and the ring of cells round it from the base rectangles, linked
+  // as the base portals say.
+  void RestoreField(int tile);
+  // Fills spanRect from the current rectangles: the tile's own, and (with `ring`) the
+  // neighbours' along the ring.
+  void AssignCurrentRects(int tile, bool ring);
+  // Renews the portals of `tile`'s current rectangles; needs its neighbours' current ones.
+  void RelinkTile(int tile);
+
+  size_t bytes() const;
+};
+
+}  // namespace engine::detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine::navdetail {
+namespace engine::detail {
 namespace {
 
 P2 ClosestOnSegment(P2 a, P2 b, P2 p) {
@@ -78,4 +78,4 @@ bool SquareTouchesConvex(const P2* poly, int n, P2 c, float half) {
   return true;
 }
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

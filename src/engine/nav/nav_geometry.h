@@ -2,7 +2,7 @@
 
 #include "engine/nav/nav_box.h"
 
-namespace engine::navdetail {
+namespace engine::detail {
 
 // A point of the ground plane (x, z). Orientation words ("counter-clockwise", "left") read the
 // plane with x to the right and z upwards.
@@ -30,4 +30,4 @@ bool SquareTouchesConvex(const P2* poly, int n, P2 c, float half);
 // Closest point of a counter-clockwise convex polygon to `p`; `inside` tells whether p was in it.
 P2 ClosestPointOnConvex(const P2* poly, int n, P2 p, bool& inside);
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/nav/mesh_build_data.h"
@@ -7,8 +8,8 @@
 
 namespace engine {
 
-using navdetail::CellRect;
-using navdetail::P2;
+using detail::CellRect;
+using detail::P2;
 
 struct NavMesh::Obstacle {
   NavBox box;
@@ -17,18 +18,18 @@ struct NavMesh::Obstacle {
   float minX = 0, minZ = 0, maxX = 0, maxZ = 0, minY = 0, maxY = 0;
   bool enabled = false;
   bool used = false;
-  uint32_t generation = 0;
+  uint32_t generation = 1;  // never zero: a zero handle is none
 
   void SetBox(const NavBox& b) {
     box = b;
-    hullCount = navdetail::BoxFootprint(b, hull);
+    hullCount = detail::BoxFootprint(b, hull);
     Vector3 lo, hi;
     b.Bounds(lo, hi);
     minX = lo.x, minY = lo.y, minZ = lo.z, maxX = hi.x, maxY = hi.y, maxZ = hi.z;
   }
 };
 
-NavMesh::NavMesh() : data_(std::make_unique<navdetail::MeshBuildData>()) {}
+NavMesh::NavMesh() : data_(std::make_unique<detail::MeshBuildData>()) {}
 NavMesh::~NavMesh() = default;
 
 namespace {
@@ -37,7 +38,28 @@ bool Finite(const NavBox& b) {
   return b.center.IsFinite() && b.halfExtents.IsFinite() && b.rotation.IsFinite();
 }
 
+// Versions are drawn from one counter for every mesh, so a polygon reference kept across a
+// rebuild of the whole mesh is caught as stale too.
+uint32_t NextVersion() {
+  static std::atomic<uint32_t> last{0};
+  uint32_t v = ++last;
+  while (v == 0) v = ++last;
+  return v;
+}
+
+template <class T>
+size_t Capacity(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+
 }  // namespace
+
+size_t NavMesh::keptBytes() const {
+  return sizeof(*this) + Capacity(polys_) + Capacity(vertices_) + Capacity(links_) +
+         Capacity(linkTargets_) + Capacity(islands_) + Capacity(bucketStart_) +
+         Capacity(bucketPolys_) + Capacity(obstacles_) + Capacity(dirtyTiles_) + Capacity(relink_) +
+         Capacity(islandStack_) + data_->bytes();
+}
 
 NavObstacleId NavMesh::AddObstacle(const NavBox& box, bool enabled) {
   if (!Finite(box)) return {};
@@ -49,12 +71,12 @@ NavObstacleId NavMesh::AddObstacle(const NavBox& box, bool enabled) {
   o.enabled = enabled;
   o.SetBox(box);
   if (enabled) MarkObstacleTiles(o);
-  return {static_cast<int32_t>(slot), o.generation};
+  return {static_cast<uint32_t>(slot), o.generation};
 }
 
 NavMesh::Obstacle* NavMesh::Find(NavObstacleId id) {
-  if (id.index < 0 || static_cast<size_t>(id.index) >= obstacles_.size()) return nullptr;
-  Obstacle& o = obstacles_[static_cast<size_t>(id.index)];
+  if (!id || id.index >= obstacles_.size()) return nullptr;
+  Obstacle& o = obstacles_[id.index];
   return o.used && o.generation == id.generation ? &o : nullptr;
 }
 
@@ -79,11 +101,11 @@ void NavMesh::RemoveObstacle(NavObstacleId id) {
   if (o->enabled) MarkObstacleTiles(*o);
   o->used = false;
   o->enabled = false;
-  ++o->generation;
+  if (++o->generation == 0) o->generation = 1;
 }
 
 void NavMesh::MarkObstacleTiles(const Obstacle& o) {
-  const navdetail::OpenField& f = data_->field;
+  const detail::NavGrid& f = data_->grid;
   if (f.width == 0 || f.depth == 0) return;
   const float reach = settings_.agentRadius + f.cellSize;
   auto cell = [&](float v, float origin, int count) {
@@ -96,18 +118,18 @@ void NavMesh::MarkObstacleTiles(const Obstacle& o) {
       o.minZ - reach > f.originZ + static_cast<float>(f.depth) * f.cellSize) {
     return;
   }
-  const int ts = data_->tileSize;
+  const int ts = f.tileSize;
   const int cx0 = cell(o.minX - reach, f.originX, f.width);
   const int cx1 = cell(o.maxX + reach, f.originX, f.width);
   const int cz0 = cell(o.minZ - reach, f.originZ, f.depth);
   const int cz1 = cell(o.maxZ + reach, f.originZ, f.depth);
   for (int tz = cz0 / ts; tz <= cz1 / ts; ++tz) {
     for (int tx = cx0 / ts; tx <= cx1 / ts; ++tx) {
-      const int t = tz * data_->tilesX + tx;
-      const navdetail::TileCells tile = data_->Cells(t);
-      const navdetail::TileCells part{std::max(cx0, tile.cx0), std::max(cz0, tile.cz0),
-                                      std::min(cx1 + 1, tile.cx1), std::min(cz1 + 1, tile.cz1)};
-      navdetail::TileCells& changed = data_->tileChanged[static_cast<size_t>(t)];
+      const int t = tz * f.tilesX + tx;
+      const detail::TileCells tile = f.Cells(t);
+      const detail::TileCells part{std::max(cx0, tile.cx0), std::max(cz0, tile.cz0),
+                                   std::min(cx1 + 1, tile.cx1), std::min(cz1 + 1, tile.cz1)};
+      detail::TileCells& changed = data_->tileChanged[static_cast<size_t>(t)];
       if (!data_->tileDirty[static_cast<size_t>(t)]) {
         data_->tileDirty[static_cast<size_t>(t)] = 1;
         dirtyTiles_.push_back(t);
@@ -122,16 +144,16 @@ void NavMesh::MarkObstacleTiles(const Obstacle& o) {
 
 void NavMesh::ApplyCarving() {
   if (dirtyTiles_.empty()) return;
-  navdetail::MeshBuildData& d = *data_;
+  detail::MeshBuildData& d = *data_;
   for (int t : dirtyTiles_) RebuildTile(t);
   // Portals change in the rebuilt tiles and in the neighbours that face them.
   for (int t : dirtyTiles_) {
-    const int tx = t % d.tilesX, tz = t / d.tilesX;
+    const int tx = t % d.grid.tilesX, tz = t / d.grid.tilesX;
     const int around[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& o : around) {
       const int nx = tx + o[0], nz = tz + o[1];
-      if (nx < 0 || nz < 0 || nx >= d.tilesX || nz >= d.tilesZ) continue;
-      const int n = nz * d.tilesX + nx;
+      if (nx < 0 || nz < 0 || nx >= d.grid.tilesX || nz >= d.grid.tilesZ) continue;
+      const int n = nz * d.grid.tilesX + nx;
       if (d.tileDirty[static_cast<size_t>(n)] != 2) {
         d.tileDirty[static_cast<size_t>(n)] = 2;
         relink_.push_back(n);
@@ -139,7 +161,7 @@ void NavMesh::ApplyCarving() {
     }
   }
   for (int t : relink_) {
-    d.LinkTile(t);
+    d.RelinkTile(t);
     d.tileDirty[static_cast<size_t>(t)] = 0;
   }
   relink_.clear();
@@ -148,14 +170,19 @@ void NavMesh::ApplyCarving() {
 }
 
 void NavMesh::RebuildTile(int tile) {
-  navdetail::MeshBuildData& d = *data_;
-  const navdetail::OpenField& f = d.field;
-  const navdetail::TileCells cells = d.Cells(tile);
-  // Only the cells the changed obstacles cover (before or after) can change.
-  const navdetail::TileCells changed = d.tileChanged[static_cast<size_t>(tile)];
-  for (int z = changed.cz0; z < changed.cz1; ++z) {
-    for (int x = changed.cx0; x < changed.cx1; ++x) {
-      for (uint32_t s = f.first(x, z), e = f.end(x, z); s < e; ++s) d.blocked[s] = 0;
+  detail::MeshBuildData& d = *data_;
+  d.RestoreField(tile);
+  d.AssignCurrentRects(tile, false);
+  const detail::OpenField& f = d.field;
+  const detail::TileCells cells = d.grid.Cells(tile);
+  // Only the cells the changed obstacles cover (before or after) can change; elsewhere a floor
+  // that no current rectangle holds stays blocked.
+  const detail::TileCells changed = d.tileChanged[static_cast<size_t>(tile)];
+  for (int z = cells.cz0; z < cells.cz1; ++z) {
+    for (int x = cells.cx0; x < cells.cx1; ++x) {
+      const bool open = x >= changed.cx0 && x < changed.cx1 && z >= changed.cz0 && z < changed.cz1;
+      for (uint32_t s = f.first(x, z), e = f.end(x, z); s < e; ++s)
+        d.blocked[s] = !open && d.spanRect[s] < 0;
     }
   }
   // A cell is blocked when any part of it comes within the agent radius of the obstacle's
@@ -187,7 +214,7 @@ void NavMesh::RebuildTile(int tile) {
       for (int x = x0; x <= x1; ++x) {
         P2 c{f.originX + (static_cast<float>(x) + 0.5f) * cs,
              f.originZ + (static_cast<float>(z) + 0.5f) * cs};
-        if (!navdetail::SquareTouchesConvex(o.hull, o.hullCount, c, reach)) continue;
+        if (!detail::SquareTouchesConvex(o.hull, o.hullCount, c, reach)) continue;
         for (uint32_t s = f.first(x, z), e = f.end(x, z); s < e; ++s) {
           float floor = f.spans[s].floor;
           if (o.maxY > floor + 0.01f && o.minY < floor + settings_.agentHeight) d.blocked[s] = 1;
@@ -195,27 +222,34 @@ void NavMesh::RebuildTile(int tile) {
       }
     }
   }
-  navdetail::RedecomposeTile(f, d.blocked, cells, changed, d.planeTolerance,
-                             d.tileRects[static_cast<size_t>(tile)], d.spanRect);
+  detail::RedecomposeTile(f, d.blocked, cells, changed, d.planeTolerance,
+                          d.current[static_cast<size_t>(tile)].rects, d.spanRect);
 }
 
 void NavMesh::Assemble() {
-  navdetail::MeshBuildData& d = *data_;
-  const navdetail::OpenField& f = d.field;
-  const float cs = f.cellSize;
+  AssemblePolygons();
+  AssembleLinks();
+  FindIslands();
+  BuildBuckets();
+  version_ = NextVersion();
+}
+
+void NavMesh::AssemblePolygons() {
+  detail::MeshBuildData& d = *data_;
+  const detail::NavGrid& g = d.grid;
+  const float cs = g.cellSize;
   polys_.clear();
   vertices_.clear();
-  links_.clear();
-  const int tiles = d.tilesX * d.tilesZ;
+  const int tiles = g.tileCount();
   d.tileFirstPoly.assign(static_cast<size_t>(tiles), 0);
   for (int t = 0; t < tiles; ++t) {
     d.tileFirstPoly[static_cast<size_t>(t)] = static_cast<int32_t>(polys_.size());
-    for (const CellRect& r : d.tileRects[static_cast<size_t>(t)]) {
+    for (const CellRect& r : d.current[static_cast<size_t>(t)].rects) {
       NavPoly p{};
-      p.minX = f.originX + static_cast<float>(r.x0) * cs;
-      p.maxX = f.originX + static_cast<float>(r.x1 + 1) * cs;
-      p.minZ = f.originZ + static_cast<float>(r.z0) * cs;
-      p.maxZ = f.originZ + static_cast<float>(r.z1 + 1) * cs;
+      p.minX = g.originX + static_cast<float>(r.x0) * cs;
+      p.maxX = g.originX + static_cast<float>(r.x1 + 1) * cs;
+      p.minZ = g.originZ + static_cast<float>(r.z0) * cs;
+      p.maxZ = g.originZ + static_cast<float>(r.z1 + 1) * cs;
       p.slopeX = r.gx / cs;
       p.slopeZ = r.gz / cs;
       p.height0 = r.h0 - p.slopeX * (p.minX + cs * 0.5f) - p.slopeZ * (p.minZ + cs * 0.5f);
@@ -236,67 +270,74 @@ void NavMesh::Assemble() {
       polys_.push_back(p);
     }
   }
+}
 
-  // Links: each tile's portals, their neighbours renumbered to the new polygon order.
-  for (int t = 0; t < tiles; ++t) {
-    const auto& tl = d.tileLinks[static_cast<size_t>(t)];
-    const auto& starts = d.tileLinkStart[static_cast<size_t>(t)];
+void NavMesh::AssembleLinks() {
+  // Each tile's portals, their neighbours renumbered to the new polygon order.
+  const detail::MeshBuildData& d = *data_;
+  links_.clear();
+  for (int t = 0; t < d.grid.tileCount(); ++t) {
+    const detail::TileRects& tr = d.current[static_cast<size_t>(t)];
     const int32_t first = d.tileFirstPoly[static_cast<size_t>(t)];
-    for (size_t ri = 0; ri + 1 < starts.size(); ++ri) {
+    for (size_t ri = 0; ri < tr.rects.size(); ++ri) {
       NavPoly& p = polys_[static_cast<size_t>(first) + ri];
       p.firstLink = static_cast<int32_t>(links_.size());
-      for (int32_t k = starts[ri]; k < starts[ri + 1]; ++k) {
-        const navdetail::TileLink& l = tl[static_cast<size_t>(k)];
+      for (int32_t k = tr.linkStart[ri]; k < tr.linkStart[ri + 1]; ++k) {
+        const detail::TileLink& l = tr.links[static_cast<size_t>(k)];
         const int32_t to = d.tileFirstPoly[static_cast<size_t>(l.tile)] + l.rect;
-        links_.push_back({to, l.a, l.b, polys_[static_cast<size_t>(to)].area});
+        links_.push_back({to, detail::SidePoint(d.grid, tr.rects[ri], l.side, l.start),
+                          detail::SidePoint(d.grid, tr.rects[ri], l.side, l.end),
+                          polys_[static_cast<size_t>(to)].area});
       }
       p.linkCount = static_cast<uint16_t>(static_cast<int32_t>(links_.size()) - p.firstLink);
     }
   }
-
   linkTargets_.clear();
   for (const NavLink& l : links_) linkTargets_.push_back({l.to, 1u << l.toArea});
+}
 
-  // Islands: polygons joined by any chain of links share a number, so a plan from one island
-  // to another is known to be partial without searching the whole first island.
+void NavMesh::FindIslands() {
+  // Polygons joined by any chain of links share a number, so a plan from one island to another
+  // is known to be partial without searching the whole first island.
   islands_.assign(polys_.size(), -1);
   areasPresent_ = 0;
-  std::vector<int32_t> stack;
   int32_t islandCount = 0;
   for (size_t i = 0; i < polys_.size(); ++i) {
     areasPresent_ |= 1u << polys_[i].area;
     if (islands_[i] >= 0) continue;
     islands_[i] = islandCount;
-    stack.assign(1, static_cast<int32_t>(i));
-    while (!stack.empty()) {
-      const int32_t p = stack.back();
-      stack.pop_back();
+    islandStack_.assign(1, static_cast<int32_t>(i));
+    while (!islandStack_.empty()) {
+      const int32_t p = islandStack_.back();
+      islandStack_.pop_back();
       for (const NavLink& l : links(p)) {
         if (islands_[static_cast<size_t>(l.to)] < 0) {
           islands_[static_cast<size_t>(l.to)] = islandCount;
-          stack.push_back(l.to);
+          islandStack_.push_back(l.to);
         }
       }
     }
     ++islandCount;
   }
+}
 
-  // Broad phase buckets.
-  bucketOriginX_ = f.originX;
-  bucketOriginZ_ = f.originZ;
+void NavMesh::BuildBuckets() {
+  const detail::NavGrid& g = data_->grid;
+  const float cs = g.cellSize;
+  bucketOriginX_ = g.originX;
+  bucketOriginZ_ = g.originZ;
   // 2 m buckets hold a few polygons each; a huge level gets coarser ones so that neither side
   // has more than 4096 of them.
-  const float extent = static_cast<float>(std::max(f.width, f.depth)) * cs;
+  const float extent = static_cast<float>(std::max(g.width, g.depth)) * cs;
   bucketSize_ = std::max(2.0f, extent / 4096.0f);
   inverseBucketSize_ = 1.0f / bucketSize_;
   bucketsX_ =
-      std::max(1, static_cast<int>(std::ceil(static_cast<float>(f.width) * cs / bucketSize_)));
+      std::max(1, static_cast<int>(std::ceil(static_cast<float>(g.width) * cs / bucketSize_)));
   bucketsZ_ =
-      std::max(1, static_cast<int>(std::ceil(static_cast<float>(f.depth) * cs / bucketSize_)));
-  if (f.width == 0 || f.depth == 0) bucketsX_ = bucketsZ_ = 0;
+      std::max(1, static_cast<int>(std::ceil(static_cast<float>(g.depth) * cs / bucketSize_)));
+  if (g.width == 0 || g.depth == 0) bucketsX_ = bucketsZ_ = 0;
   const size_t buckets = static_cast<size_t>(bucketsX_) * bucketsZ_;
   bucketStart_.assign(buckets + 1, 0);
-  bucketPolys_.clear();
   auto range = [&](const NavPoly& p, int& bx0, int& bx1, int& bz0, int& bz1) {
     auto cell = [](float v, float origin, float size, int count) {
       float c = (v - origin) * (1.0f / size);
@@ -308,6 +349,8 @@ void NavMesh::Assemble() {
     bz0 = cell(p.minZ, bucketOriginZ_, bucketSize_, bucketsZ_);
     bz1 = cell(p.maxZ, bucketOriginZ_, bucketSize_, bucketsZ_);
   };
+  // Count per bucket, turn the counts into starts, then fill each bucket from its start (the
+  // starts move up as they fill, and are put back by the second prefix pass).
   for (const NavPoly& p : polys_) {
     int bx0, bx1, bz0, bz1;
     range(p, bx0, bx1, bz0, bz1);
@@ -318,18 +361,20 @@ void NavMesh::Assemble() {
   }
   for (size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
   bucketPolys_.resize(static_cast<size_t>(buckets ? bucketStart_[buckets] : 0));
-  std::vector<int32_t> fill(bucketStart_.begin(), bucketStart_.end() - 1);
   for (size_t i = 0; i < polys_.size(); ++i) {
     int bx0, bx1, bz0, bz1;
     range(polys_[i], bx0, bx1, bz0, bz1);
     for (int bz = bz0; bz <= bz1; ++bz) {
       for (int bx = bx0; bx <= bx1; ++bx) {
-        bucketPolys_[static_cast<size_t>(fill[static_cast<size_t>(bz) * bucketsX_ + bx]++)] = {
+        const size_t b = static_cast<size_t>(bz) * bucketsX_ + bx;
+        bucketPolys_[static_cast<size_t>(bucketStart_[b]++)] = {
             static_cast<int32_t>(i), static_cast<uint16_t>(bx0), static_cast<uint16_t>(bz0)};
       }
     }
   }
-  ++version_;
+  // Each start now holds the next bucket's start: shift them back by one.
+  for (size_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
+  if (buckets) bucketStart_[0] = 0;
 }
 
 }  // namespace engine

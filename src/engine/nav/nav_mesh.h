@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
+#include "engine/core/result.h"
 #include "engine/math/vector3.h"
 #include "engine/nav/nav_box.h"
 #include "engine/nav/nav_build_input.h"
+#include "engine/nav/nav_path.h"
 #include "engine/nav/nav_settings.h"
 
 namespace engine {
 
-namespace navdetail {
+namespace detail {
 struct MeshBuildData;
 }
 
@@ -47,27 +50,30 @@ struct NavLink {
 };
 
 // Handle of a carving obstacle; stale handles (removed obstacles) are ignored.
-struct NavObstacleId {
-  int32_t index = -1;
-  uint32_t generation = 0;
-  bool valid() const { return index >= 0; }
-};
+struct NavObstacleTag;
+using NavObstacleId = Handle<NavObstacleTag>;
 
 // The navigation mesh: convex polygons over every floor an agent of the build settings can stand
 // on, linked across the edges they share, split into square tiles. Built once from static
 // geometry (Build); carving obstacles then block and reopen parts of it, rebuilding only the
-// tiles they touch. Polygon indices change whenever carving applies (see version()).
+// tiles they touch. Polygon indices change whenever carving applies (see version()); a
+// NavPolyRef carries the version it was made for, so a stale one is caught.
 // Queries live in NavMeshQuery; the mesh itself answers nothing about paths.
+//
+// Memory: the build voxelises one tile (and a border) at a time, and the mesh keeps no voxels:
+// a tile that carving touches gets its floor back from its rectangles as built (they cover every
+// standable cell, on their planes) and their portals, so what stays after the build is the
+// polygons, their links and those rectangles.
 class NavMesh {
  public:
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  // Builds the mesh. Returns nullptr and writes the reason to `error` (if given) when the
-  // settings or the input are unusable (not finite, a level too large to grid).
-  static std::unique_ptr<NavMesh> Build(const NavBuildInput& input, const NavMeshSettings& settings,
-                                        std::string* error = nullptr);
+  // Builds the mesh, or says why the settings or the input are unusable (not finite, a level
+  // too large to grid).
+  static Result<std::unique_ptr<NavMesh>> Build(const NavBuildInput& input,
+                                                const NavMeshSettings& settings);
 
   const NavMeshSettings& settings() const { return settings_; }
   int polyCount() const { return static_cast<int>(polys_.size()); }
@@ -95,9 +101,23 @@ class NavMesh {
   int island(int poly) const { return islands_[static_cast<size_t>(poly)]; }
   // Bit `1 << area` set for each area type some polygon has.
   uint32_t areasPresent() const { return areasPresent_; }
-  // Grows whenever the polygons change (carving applied); anything holding a polygon index
-  // from an older version must look it up again.
+  // Changes whenever the polygons change (carving applied), and differs between meshes;
+  // anything holding a polygon index from an older version must look it up again.
   uint32_t version() const { return version_; }
+  // A reference to polygon `poly` of this version of the mesh.
+  NavPolyRef Ref(int poly) const { return {static_cast<uint32_t>(poly), version_}; }
+  // The polygon a reference names, or -1 when it is none or was made for another version (or
+  // another mesh).
+  int Resolve(NavPolyRef ref) const {
+    return ref.generation == version_ && ref.index < polys_.size() ? static_cast<int>(ref.index)
+                                                                   : -1;
+  }
+
+  // Bytes the mesh holds: the capacity of every container it owns (polygons, links, broad phase,
+  // the tiles' rectangles kept for carving, the scratch of the last carving).
+  size_t keptBytes() const;
+  // The most bytes the build held at once (the mesh so far and the tile being built).
+  size_t buildPeakBytes() const { return buildPeakBytes_; }
 
   // Calls `fn(int poly)` once for every polygon whose bounds may meet the rectangle
   // [minX, maxX] x [minZ, maxZ] (a broad phase: callers test the polygon themselves).
@@ -121,7 +141,12 @@ class NavMesh {
   Obstacle* Find(NavObstacleId id);
   void MarkObstacleTiles(const Obstacle& o);
   void RebuildTile(int tile);
+  // Turns the tiles' current rectangles into polygons, links, islands and the broad phase.
   void Assemble();
+  void AssemblePolygons();
+  void AssembleLinks();
+  void FindIslands();
+  void BuildBuckets();
 
   NavMeshSettings settings_;
   std::vector<NavPoly> polys_;
@@ -131,6 +156,7 @@ class NavMesh {
   std::vector<int32_t> islands_;
   uint32_t areasPresent_ = 0;
   uint32_t version_ = 0;
+  size_t buildPeakBytes_ = 0;
 
   // Broad phase: a coarse grid of buckets listing the polygons that overlap each.
   struct BucketEntry {
@@ -143,10 +169,11 @@ class NavMesh {
   std::vector<int32_t> bucketStart_;
   std::vector<BucketEntry> bucketPolys_;
 
-  std::unique_ptr<navdetail::MeshBuildData> data_;
+  std::unique_ptr<detail::MeshBuildData> data_;
   std::vector<Obstacle> obstacles_;
   std::vector<int> dirtyTiles_;
   std::vector<int> relink_;
+  std::vector<int32_t> islandStack_;  // scratch of FindIslands
 };
 
 template <class Fn>

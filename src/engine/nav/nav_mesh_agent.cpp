@@ -174,7 +174,7 @@ void NavMeshAgent::nextPosition(Vector3 p) {
   Sync();
   if (!onMesh_) return;
   const NavMeshHit hit = service_->query().MoveAlongSurface(poly_, position_, p, areaMask);
-  if (hit.polygon < 0) return;
+  if (!hit.polygon) return;
   position_ = hit.position;
   poly_ = hit.polygon;
 }
@@ -230,7 +230,7 @@ void NavMeshAgent::Simulate(float dt, Vector3 push) {
     // Over the surface: through portals onto stairs and ramps, sliding along walls and edges.
     const NavMeshHit hit =
         service_->query().MoveAlongSurface(poly_, position_, position_ + step, areaMask);
-    if (hit.polygon >= 0) {
+    if (hit.polygon) {
       velocity_ = (hit.position - position_) / dt;
       position_ = hit.position;
       poly_ = hit.polygon;

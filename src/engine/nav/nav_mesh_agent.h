@@ -95,7 +95,7 @@ class NavMeshAgent : public Component {
   Vector3 requested_;    // what SetDestination was given
   Vector3 destination_;  // requested_ moved onto the mesh
   Vector3 position_;
-  int poly_ = -1;  // the polygon it stands on
+  NavPolyRef poly_;  // the polygon it stands on
   bool onMesh_ = false;
   Vector3 velocity_;
   Vector3 written_;  // where the agent last put its object

@@ -25,32 +25,71 @@ Vector3 ClosestOnPoly(const NavMesh& mesh, int index, Vector3 p) {
     x = std::clamp(p.x, poly.minX, poly.maxX);
     z = std::clamp(p.z, poly.minZ, poly.maxZ);
   } else {
-    navdetail::P2 outline[32];
+    detail::P2 outline[32];
     auto verts = mesh.vertices(index);
     const int n = std::min<int>(static_cast<int>(verts.size()), 32);
     for (int i = 0; i < n; ++i)
       outline[i] = {verts[static_cast<size_t>(i)].x, verts[static_cast<size_t>(i)].z};
     bool inside;
-    navdetail::P2 c = navdetail::ClosestPointOnConvex(outline, n, {p.x, p.z}, inside);
+    detail::P2 c = detail::ClosestPointOnConvex(outline, n, {p.x, p.z}, inside);
     x = c.x, z = c.z;
   }
   return {x, poly.HeightAt(x, z), z};
 }
 
-// Where a route heading from `from` towards `goal` crosses a portal: the crossing of the straight
-// line with the portal, held within the portal's ends. A good stand-in for the true crossing
-// point of the final route, so costs through wide polygons stay honest.
+// Where a route from `from` towards `goal` best crosses a portal: the point of the portal that
+// makes the way from `from` through it to `goal` shortest (on the ground plane). With the two on
+// opposite sides that is where the straight line between them meets the portal's line; with
+// both on one side (the route has to come back), where the line to the goal's mirror image
+// does; either way held within the portal's ends, the length being convex along it.
 Vector3 PortalPoint(const NavLink& l, Vector3 from, Vector3 goal) {
   const float ex = l.b.x - l.a.x, ez = l.b.z - l.a.z;
-  const float dx = goal.x - from.x, dz = goal.z - from.z;
-  const float denom = ex * dz - ez * dx;
-  float t = 0.5f;
-  if (std::fabs(denom) > 1e-9f) t = ((from.x - l.a.x) * dz - (from.z - l.a.z) * dx) / denom;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return Vector3::LerpUnclamped(l.a, l.b, t);
+  const float len2 = ex * ex + ez * ez;
+  if (len2 < 1e-12f) return l.a;
+  // Signed distances (times the portal's length) of the two ends from the portal's line.
+  const float sf = (from.x - l.a.x) * ez - (from.z - l.a.z) * ex;
+  float sg = (goal.x - l.a.x) * ez - (goal.z - l.a.z) * ex;
+  float gx = goal.x, gz = goal.z;
+  if ((sf > 0) == (sg > 0) && sg != 0) {
+    // Mirror the goal across the portal's line.
+    const float k = 2 * sg / len2;
+    gx -= k * ez;
+    gz += k * ex;
+    sg = -sg;
+  }
+  // Along the portal, where the line from `from` to the (mirrored) goal crosses it.
+  const float tf = ((from.x - l.a.x) * ex + (from.z - l.a.z) * ez) / len2;
+  const float tg = ((gx - l.a.x) * ex + (gz - l.a.z) * ez) / len2;
+  const float w = std::fabs(sf) + std::fabs(sg);
+  const float t = w > 1e-12f ? tf + (tg - tf) * (std::fabs(sf) / w) : 0.5f * (tf + tg);
+  return Vector3::LerpUnclamped(l.a, l.b, std::clamp(t, 0.0f, 1.0f));
+}
+
+// Twice the signed area of (o, a, b) on the ground plane: positive when b lies left of o->a.
+float Cross(const Vector3& o, const Vector3& a, const Vector3& b) {
+  return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
 }
 
 }  // namespace
+
+// The cost of going on from view `v` to `q` on a portal whose ends are `pl` (left) and `pr`
+// (right) as seen walking through it, and the view beyond that portal. A point outside the view
+// is reached by bending round the ray's end, which becomes the new apex.
+float NavMeshQuery::Reach(const View& v, Vector3 q, Vector3 pl, Vector3 pr, View& out) {
+  if (Cross(v.apex, v.right, q) < 0) {
+    out = {v.right, v.apexG + Vector3::Distance(v.apex, v.right), pl, pr};
+    return out.apexG + Vector3::Distance(v.right, q);
+  }
+  if (Cross(v.apex, v.left, q) > 0) {
+    out = {v.left, v.apexG + Vector3::Distance(v.apex, v.left), pl, pr};
+    return out.apexG + Vector3::Distance(v.left, q);
+  }
+  out.apex = v.apex;
+  out.apexG = v.apexG;
+  out.left = Cross(v.apex, v.left, pl) <= 0 ? pl : v.left;
+  out.right = Cross(v.apex, v.right, pr) >= 0 ? pr : v.right;
+  return v.apexG + Vector3::Distance(v.apex, q);
+}
 
 NavMeshQuery::NavMeshQuery(NavMesh& mesh) : mesh_(&mesh) {
   Sync();
@@ -60,26 +99,28 @@ void NavMeshQuery::Sync() {
   mesh_->ApplyCarving();
   if (meshVersion_ == mesh_->version() && !nodes_.empty()) return;
   meshVersion_ = mesh_->version();
-  const size_t n = static_cast<size_t>(mesh_->polyCount());
-  if (nodes_.size() < n || nodes_.empty()) {
+  // One node per portal and one for the goal; a route crosses each portal at most once.
+  const size_t n = mesh_->links().size() + 1;
+  const size_t polys = static_cast<size_t>(mesh_->polyCount());
+  if (nodes_.size() < n || cornerBuffer_.size() < polys + 2 || nodes_.empty()) {
     const size_t room = std::max<size_t>(n + n / 4, 16);
     nodes_.resize(room);
     heap_.resize(room);
     touched_.reserve(room);
-    corridor_.reserve(room);
+    route_.reserve(room);
     portals_.reserve(room);
-    cornerBuffer_.resize(room + 2);
+    cornerBuffer_.resize(std::max(room, polys + polys / 4) + 2);
   }
   for (Node& node : nodes_) node.stamp = 0;
   stamp_ = 0;
 }
 
-std::optional<NavMeshHit> NavMeshQuery::Nearest(Vector3 p, float maxDistance, int areaMask) const {
+std::optional<NavMeshQuery::Spot> NavMeshQuery::Nearest(Vector3 p, float maxDistance,
+                                                        int areaMask) const {
   if (!(maxDistance >= 0) || !p.IsFinite()) return std::nullopt;
   const NavMesh& mesh = *mesh_;
   float bestD2 = maxDistance * maxDistance * (1 + 1e-6f) + 1e-12f;
-  int best = -1;
-  Vector3 bestPoint;
+  Spot best;
   mesh.ForEachPolyNear(p.x - maxDistance, p.z - maxDistance, p.x + maxDistance, p.z + maxDistance,
                        [&](int i) {
                          const NavPoly& poly = mesh.poly(i);
@@ -92,17 +133,22 @@ std::optional<NavMeshHit> NavMeshQuery::Nearest(Vector3 p, float maxDistance, in
                          float d2 = (c - p).sqrMagnitude();
                          if (d2 < bestD2) {
                            bestD2 = d2;
-                           best = i;
-                           bestPoint = c;
+                           best.poly = i;
+                           best.position = c;
                          }
                        });
-  if (best < 0) return std::nullopt;
-  const NavPoly& poly = mesh.poly(best);
+  if (best.poly < 0) return std::nullopt;
+  best.distance = std::sqrt(bestD2);
+  return best;
+}
+
+NavMeshHit NavMeshQuery::HitAt(const Spot& spot) const {
+  const NavPoly& poly = mesh_->poly(spot.poly);
   NavMeshHit hit;
-  hit.position = bestPoint;
+  hit.position = spot.position;
   hit.normal = Vector3{-poly.slopeX, 1, -poly.slopeZ}.normalized();
-  hit.distance = std::sqrt(bestD2);
-  hit.polygon = best;
+  hit.distance = spot.distance;
+  hit.polygon = mesh_->Ref(spot.poly);
   hit.area = poly.area;
   return hit;
 }
@@ -110,23 +156,25 @@ std::optional<NavMeshHit> NavMeshQuery::Nearest(Vector3 p, float maxDistance, in
 std::optional<NavMeshHit> NavMeshQuery::SamplePosition(Vector3 point, float maxDistance,
                                                        int areaMask) {
   Sync();
-  return Nearest(point, maxDistance, areaMask);
+  std::optional<Spot> spot = Nearest(point, maxDistance, areaMask);
+  if (!spot) return std::nullopt;
+  return HitAt(*spot);
 }
 
-NavMeshQuery::Node& NavMeshQuery::Touch(int32_t poly) {
-  Node& n = nodes_[static_cast<size_t>(poly)];
+NavMeshQuery::Node& NavMeshQuery::Touch(int32_t node) {
+  Node& n = nodes_[static_cast<size_t>(node)];
   if (n.stamp != stamp_) {
     n.stamp = stamp_;
     n.g = INFINITY;
     n.heapIndex = -1;
     n.parent = -1;
-    touched_.push_back(poly);
+    touched_.push_back(node);
   }
   return n;
 }
 
-// A binary min-heap of open polygons over the query's buffers; each polygon is in it at most once
-// and its node remembers where, so a cheaper route moves it up in place.
+// A binary min-heap of open nodes over the query's buffers; each node is in it at most once and
+// remembers where, so a cheaper route moves it up in place.
 struct NavMeshQuery::OpenHeap {
   HeapEntry* items;
   Node* nodes;
@@ -134,7 +182,7 @@ struct NavMeshQuery::OpenHeap {
 
   void Place(int32_t index, HeapEntry e) {
     items[index] = e;
-    nodes[e.poly].heapIndex = index;
+    nodes[e.node].heapIndex = index;
   }
   void Up(int32_t index, HeapEntry e) {
     while (index > 0) {
@@ -145,12 +193,12 @@ struct NavMeshQuery::OpenHeap {
     }
     Place(index, e);
   }
-  void Push(int32_t poly, float f) {
-    const int32_t at = nodes[poly].heapIndex;
-    Up(at >= 0 ? at : size++, {f, poly});
+  void Push(int32_t node, float f) {
+    const int32_t at = nodes[node].heapIndex;
+    Up(at >= 0 ? at : size++, {f, node});
   }
   int32_t Pop() {
-    const int32_t top = items[0].poly;
+    const int32_t top = items[0].node;
     nodes[top].heapIndex = -1;
     const HeapEntry last = items[--size];
     if (size == 0) return top;
@@ -168,8 +216,8 @@ struct NavMeshQuery::OpenHeap {
   }
 };
 
-bool NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPoly, Vector3 goal,
-                         int areaMask) {
+int32_t NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPoly, Vector3 goal,
+                            int areaMask) {
   const NavMesh& mesh = *mesh_;
   touched_.clear();
   if (++stamp_ == 0) {
@@ -180,54 +228,63 @@ bool NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPoly, 
   const NavMesh::LinkTarget* targets = mesh.linkTargets().data();
   const NavPoly* polys = mesh.polys().data();
   const uint32_t mask = static_cast<uint32_t>(areaMask);
+  const int32_t goalNode = static_cast<int32_t>(mesh.links().size());
   Node* nodes = nodes_.data();
   OpenHeap open{heap_.data(), nodes};
-  Node& s = Touch(startPoly);
-  s.g = 0;
-  s.pos = startPos;
-  s.h = Vector3::Distance(startPos, goal);
-  open.Push(startPoly, s.h * kHeuristicScale);
-  while (open.size > 0) {
-    const int32_t cur = open.Pop();
+  Node& target = Touch(goalNode);
+  target.pos = goal;
+  target.h = 0;
+  // Leaves polygon `poly` (entered through portal `via`, seeing `from`) by each of its portals
+  // but the one back to `back`; in the goal's polygon, walks on to the goal.
+  View beyond;
+  auto expand = [&](int32_t poly, int32_t via, int32_t back, const View& from) {
     ++expansions_;
-    if (cur == goalPoly) return true;
-    const Node& c = nodes[cur];
-    const NavPoly& poly = polys[cur];
-    const Vector3 from = c.pos;
-    const float fromG = c.g;
-    const int32_t fromParent = c.parent;
-    for (int32_t k = poly.firstLink, e = poly.firstLink + poly.linkCount; k < e; ++k) {
-      const int32_t nb = targets[k].to;
-      if (nb == fromParent || !(targets[k].areaBit & mask)) continue;
-      Node& n = Touch(nb);
-      // Already reached for no more than it cost to get here: nothing to gain (most of the
-      // neighbours an expansion looks back at).
-      if (n.g <= fromG) continue;
-      // A polygon's entry point is fixed when it is first reached (where the straight line on
-      // to the target crosses the portal), so its estimate never changes and a better parent
-      // can only lower its cost: parents can never come round in a loop. The goal polygon's
-      // cost includes the last stretch to the target itself.
-      if (n.g == INFINITY) {
-        n.pos = PortalPoint(links[k], from, goal);
-        n.h = Vector3::Distance(n.pos, goal);
+    if (poly == goalPoly) {
+      const float g = Reach(from, goal, goal, goal, beyond);
+      if (g < target.g) {
+        target.g = g;
+        target.parent = via;
+        open.Push(goalNode, g);
       }
-      const float g = fromG + Vector3::Distance(from, n.pos) + (nb == goalPoly ? n.h : 0.0f);
+      return;
+    }
+    const NavPoly& p = polys[poly];
+    for (int32_t k = p.firstLink, e = p.firstLink + p.linkCount; k < e; ++k) {
+      if (targets[k].to == back || !(targets[k].areaBit & mask)) continue;
+      Node& n = Touch(k);
+      // A portal's crossing point is fixed when it is first reached (where the straight line on
+      // to the target crosses it), so its estimate never changes and a better parent can only
+      // lower its cost: parents can never come round in a loop.
+      if (n.g == INFINITY) {
+        n.pos = PortalPoint(links[k], from.apex, goal);
+        n.h = Vector3::Distance(n.pos, goal);
+        n.owner = poly;
+      }
+      const float g = Reach(from, n.pos, links[k].b, links[k].a, beyond);
       if (g >= n.g) continue;
       n.g = g;
-      n.parent = cur;
-      // A polygon already expanded and now reached more cheaply opens again.
-      open.Push(nb, g + (nb == goalPoly ? 0.0f : n.h * kHeuristicScale));
+      n.view = beyond;
+      n.parent = via;
+      // A portal already expanded and now reached more cheaply opens again.
+      open.Push(k, g + n.h * kHeuristicScale);
     }
+  };
+  expand(startPoly, -1, -1, View{startPos, 0, startPos, startPos});
+  while (open.size > 0) {
+    const int32_t cur = open.Pop();
+    if (cur == goalNode) return target.parent;
+    const Node& c = nodes[cur];
+    expand(links[cur].to, cur, c.owner, c.view);
   }
-  return false;
+  return -2;
 }
 
-NavMeshHit NavMeshQuery::NearestOnIsland(Vector3 goal, int island) const {
+NavMeshQuery::Spot NavMeshQuery::NearestOnIsland(Vector3 goal, int island) const {
   const NavMesh& mesh = *mesh_;
-  NavMeshHit best;
+  Spot best;
   float bestD2 = INFINITY;
   // Rings of growing radius until the best point found lies within the ring searched.
-  for (float r = 4; best.polygon < 0 || bestD2 > r * r; r *= 4) {
+  for (float r = 4; best.poly < 0 || bestD2 > r * r; r *= 4) {
     mesh.ForEachPolyNear(goal.x - r, goal.z - r, goal.x + r, goal.z + r, [&](int i) {
       if (mesh.island(i) != island) return;
       const NavPoly& poly = mesh.poly(i);
@@ -239,65 +296,71 @@ NavMeshHit NavMeshQuery::NearestOnIsland(Vector3 goal, int island) const {
       float d2 = (c - goal).sqrMagnitude();
       if (d2 < bestD2) {
         bestD2 = d2;
-        best.polygon = i;
+        best.poly = i;
         best.position = c;
       }
     });
     if (r > 1e6f) break;
   }
-  if (best.polygon >= 0) {
-    best.distance = std::sqrt(bestD2);
-    best.area = mesh.poly(best.polygon).area;
-  }
+  if (best.poly >= 0) best.distance = std::sqrt(bestD2);
   return best;
 }
 
-NavMeshPathStatus NavMeshQuery::Search(const NavMeshHit& start, NavMeshHit& end, int areaMask) {
+int32_t NavMeshQuery::NearestReached(int32_t startPoly, Spot& end) const {
+  // The search has touched every portal it can reach: end in the polygon behind one of them (or
+  // the start's) whose floor comes nearest to the target, entered by the cheapest portal.
+  const NavMesh& mesh = *mesh_;
+  const Vector3 goal = end.position;
+  Vector3 c = ClosestOnPoly(mesh, startPoly, goal);
+  float bestD2 = (c - goal).sqrMagnitude(), bestG = 0;
+  int32_t bestNode = -1;
+  end.poly = startPoly;
+  end.position = c;
+  const int32_t goalNode = static_cast<int32_t>(mesh.links().size());
+  for (int32_t k : touched_) {
+    if (k == goalNode) continue;
+    const Node& n = nodes_[static_cast<size_t>(k)];
+    if (n.g == INFINITY) continue;
+    const int32_t poly = mesh.links()[static_cast<size_t>(k)].to;
+    c = ClosestOnPoly(mesh, poly, goal);
+    const float d2 = (c - goal).sqrMagnitude();
+    if (d2 < bestD2 || (d2 == bestD2 && bestNode >= 0 && n.g < bestG)) {
+      bestD2 = d2;
+      bestG = n.g;
+      bestNode = k;
+      end.poly = poly;
+      end.position = c;
+    }
+  }
+  end.distance = std::sqrt(bestD2);
+  return bestNode;
+}
+
+NavMeshPathStatus NavMeshQuery::Search(const Spot& start, Spot& end, int areaMask) {
   const NavMesh& mesh = *mesh_;
   touched_.clear();
-  corridor_.clear();
+  route_.clear();
   expansions_ = 0;
   NavMeshPathStatus status = NavMeshPathStatus::PathComplete;
   // With every area allowed, islands tell at once whether the target can be reached, and where
   // the reachable point nearest to it lies.
   const uint32_t present = mesh.areasPresent();
   if ((static_cast<uint32_t>(areaMask) & present) == present &&
-      mesh.island(start.polygon) != mesh.island(end.polygon)) {
-    const NavMeshHit reach = NearestOnIsland(end.position, mesh.island(start.polygon));
-    end.polygon = reach.polygon;
-    end.position = reach.position;
-    end.distance = reach.distance;
-    end.area = reach.area;
+      mesh.island(start.poly) != mesh.island(end.poly)) {
+    end = NearestOnIsland(end.position, mesh.island(start.poly));
     status = NavMeshPathStatus::PathPartial;
   }
-  if (start.polygon == end.polygon) {
-    corridor_.push_back(start.polygon);
-    return status;
-  }
-  int32_t last = end.polygon;
-  if (!AStar(start.polygon, start.position, end.polygon, end.position, areaMask)) {
-    // Only some areas allowed: the search has touched every polygon it can reach, so end at the
-    // one whose floor comes nearest to the target.
+  if (start.poly == end.poly) return status;
+  int32_t last = AStar(start.poly, start.position, end.poly, end.position, areaMask);
+  if (last == -2) {
     status = NavMeshPathStatus::PathPartial;
-    float bestD2 = INFINITY;
-    for (int32_t p : touched_) {
-      Vector3 c = ClosestOnPoly(mesh, p, end.position);
-      float d2 = (c - end.position).sqrMagnitude();
-      if (d2 < bestD2) {
-        bestD2 = d2;
-        last = p;
-        end.position = c;
-      }
-    }
-    end.polygon = last;
-    end.distance = std::sqrt(bestD2);
-    end.area = mesh.poly(last).area;
+    last = NearestReached(start.poly, end);
   }
-  for (int32_t p = last; p != -1 && corridor_.size() <= touched_.size();
-       p = nodes_[static_cast<size_t>(p)].parent) {
-    corridor_.push_back(p);
+  for (int32_t k = last; k >= 0 && route_.size() <= touched_.size();
+       k = nodes_[static_cast<size_t>(k)].parent) {
+    route_.push_back(k);
   }
-  std::reverse(corridor_.begin(), corridor_.end());
+  std::reverse(route_.begin(), route_.end());
   return status;
 }
 
@@ -308,41 +371,26 @@ int NavMeshQuery::PlanRoute(Vector3 from, Vector3 to, int areaMask, NavMeshPathS
   // and only then as far as the snap distance allows.
   const float snap = mesh_->settings().snapDistance;
   auto snapped = [&](Vector3 p) {
-    std::optional<NavMeshHit> hit = Nearest(p, std::min(snap, 0.25f), areaMask);
-    return hit ? hit : Nearest(p, snap, areaMask);
+    std::optional<Spot> spot = Nearest(p, std::min(snap, 0.25f), areaMask);
+    return spot ? spot : Nearest(p, snap, areaMask);
   };
-  std::optional<NavMeshHit> start = snapped(from);
-  std::optional<NavMeshHit> end = start ? snapped(to) : std::nullopt;
+  std::optional<Spot> start = snapped(from);
+  std::optional<Spot> end = start ? snapped(to) : std::nullopt;
   if (!start || !end) {
     touched_.clear();
     return 0;
   }
   status = Search(*start, *end, areaMask);
   portals_.clear();
-  for (size_t i = 1; i < corridor_.size(); ++i) {
-    // The portal between two corridor polygons: the one the search entered through, found
-    // again among the previous polygon's links (the one nearest the entry point when a pair
-    // shares more than one).
-    const Vector3 entry = nodes_[static_cast<size_t>(corridor_[i])].pos;
-    const NavLink* best = nullptr;
-    float bestD2 = INFINITY;
-    for (const NavLink& l : mesh_->links(corridor_[i - 1])) {
-      if (l.to != corridor_[i]) continue;
-      Vector3 mid = (l.a + l.b) * 0.5f;
-      float half2 = (l.b - l.a).sqrMagnitude() * 0.25f;
-      float d2 = std::max(0.0f, (mid - entry).sqrMagnitude() - half2);
-      if (d2 < bestD2) {
-        bestD2 = d2;
-        best = &l;
-      }
-    }
-    portals_.push_back({best->b, best->a});
+  const std::span<const NavLink> links = mesh_->links();
+  for (int32_t k : route_) {
+    const NavLink& l = links[static_cast<size_t>(k)];
+    portals_.push_back({l.b, l.a});
   }
-  // The buffer holds a corner per corridor polygon plus both ends: the most a route can have.
-  int count = navdetail::StraightenPath(start->position, end->position, portals_, cornerBuffer_);
+  // The buffer holds a corner per portal plus both ends: the most a route can have.
+  int count = detail::StraightenPath(start->position, end->position, portals_, cornerBuffer_);
   return std::min(count, static_cast<int>(cornerBuffer_.size()));
 }
-
 NavPathResult NavMeshQuery::CalculatePath(Vector3 from, Vector3 to, int areaMask,
                                           std::span<Vector3> corners) {
   NavPathResult result;
@@ -362,19 +410,21 @@ NavMeshPathStatus NavMeshQuery::CalculatePath(Vector3 from, Vector3 to, int area
   return path.status;
 }
 
-NavMeshHit NavMeshQuery::MoveAlongSurface(int startPoly, Vector3 start, Vector3 end, int areaMask) {
+NavMeshHit NavMeshQuery::MoveAlongSurface(NavPolyRef startRef, Vector3 start, Vector3 end,
+                                          int areaMask) {
   Sync();
   const NavMesh& mesh = *mesh_;
   NavMeshHit hit;
+  int startPoly = mesh.Resolve(startRef);
   auto contains = [&](int i, Vector3 q) {
     const NavPoly& p = mesh.poly(i);
     return q.x >= p.minX - 1e-3f && q.x <= p.maxX + 1e-3f && q.z >= p.minZ - 1e-3f &&
            q.z <= p.maxZ + 1e-3f;
   };
-  if (startPoly < 0 || startPoly >= mesh.polyCount() || !contains(startPoly, start)) {
-    std::optional<NavMeshHit> found = Nearest(start, mesh.settings().snapDistance, areaMask);
+  if (startPoly < 0 || !contains(startPoly, start)) {
+    std::optional<Spot> found = Nearest(start, mesh.settings().snapDistance, areaMask);
     if (!found) return hit;
-    startPoly = found->polygon;
+    startPoly = found->poly;
     start = found->position;
   }
   constexpr float kEps = 1e-4f;
@@ -430,12 +480,11 @@ NavMeshHit NavMeshQuery::MoveAlongSurface(int startPoly, Vector3 start, Vector3 
     if (std::fabs(tx - px) < kEps && std::fabs(tz - pz) < kEps) break;
   }
   const NavPoly& p = mesh.poly(poly);
-  hit.polygon = poly;
-  hit.position = {px, p.HeightAt(px, pz), pz};
-  hit.normal = Vector3{-p.slopeX, 1, -p.slopeZ}.normalized();
-  hit.distance = Vector3::Distance(hit.position, end);
-  hit.area = p.area;
-  return hit;
+  Spot reached;
+  reached.poly = poly;
+  reached.position = {px, p.HeightAt(px, pz), pz};
+  reached.distance = Vector3::Distance(reached.position, end);
+  return HitAt(reached);
 }
 
 }  // namespace engine

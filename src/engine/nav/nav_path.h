@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -37,12 +38,18 @@ inline float PathLength(std::span<const Vector3> corners) {
   return length;
 }
 
+// A polygon of one version of one mesh: the polygon's index and the mesh version it was made for
+// (see NavMesh::Ref and NavMesh::Resolve), so a reference kept across carving or a rebuild is
+// caught instead of naming whatever polygon now has that index. None is zero.
+struct NavPolyTag;
+using NavPolyRef = Handle<NavPolyTag>;
+
 // A point found on the mesh.
 struct NavMeshHit {
   Vector3 position;    // the point on the mesh
   Vector3 normal;      // up direction of the floor there
   float distance = 0;  // from the query point to `position`
-  int polygon = -1;    // polygon index, valid for the mesh version it came from
+  NavPolyRef polygon;  // the polygon it lies on; none when nothing was found
   uint8_t area = 0;    // area type of that polygon
 };
 

@@ -40,15 +40,16 @@ bool NavService::BuildFromScene() {
 }
 
 bool NavService::Build(const NavBuildInput& input) {
-  std::string error;
-  std::unique_ptr<NavMesh> built = NavMesh::Build(input, settings_, &error);
-  const bool ok = built != nullptr;
-  if (!ok) {
-    Debug::Log(error);
-    built = NavMesh::Build({}, settings_);
+  Result<std::unique_ptr<NavMesh>> built = NavMesh::Build(input, settings_);
+  if (!built) {
+    Debug::Log(built.error().Text());
+    // An empty mesh: every plan is invalid, and nothing else needs to ask whether there is one.
+    Result<std::unique_ptr<NavMesh>> empty = NavMesh::Build({}, settings_);
+    Install(std::move(*empty));
+    return false;
   }
-  Install(std::move(built));
-  return ok;
+  Install(std::move(*built));
+  return true;
 }
 
 void NavService::Install(std::unique_ptr<NavMesh> mesh) {
@@ -108,7 +109,7 @@ void NavService::Add(NavMeshObstacle& obstacle) {
 }
 
 void NavService::Remove(NavMeshObstacle& obstacle) {
-  if (mesh_ && obstacle.id_.valid()) mesh_->RemoveObstacle(obstacle.id_);
+  if (mesh_ && obstacle.id_) mesh_->RemoveObstacle(obstacle.id_);
   obstacle.id_ = {};
   std::erase(obstacles_, &obstacle);
   obstacle.service_ = nullptr;
@@ -126,9 +127,9 @@ void NavService::FollowObstacles() {
     const bool moved = Vector3::Distance(now.center, was.center) >= o->carvingMoveThreshold ||
                        Vector3::Distance(now.halfExtents, was.halfExtents) > 1e-3f ||
                        Quaternion::Angle(now.rotation, was.rotation) > 1.0f;
-    const bool switched = o->carving != o->id_.valid();
+    const bool switched = o->carving != static_cast<bool>(o->id_);
     if (!moved && !switched) continue;
-    if (o->id_.valid()) mesh_->RemoveObstacle(o->id_);
+    if (o->id_) mesh_->RemoveObstacle(o->id_);
     o->id_ = {};
     Carve(*o);
   }
@@ -235,7 +236,7 @@ void NavService::PartOverlaps() {
         if (!agent.hasPath_) return;
         const NavMeshHit hit =
             q.MoveAlongSurface(agent.poly_, agent.position_, agent.position_ + by, agent.areaMask);
-        if (hit.polygon >= 0) {
+        if (hit.polygon) {
           agent.position_ = hit.position;
           agent.poly_ = hit.polygon;
         }

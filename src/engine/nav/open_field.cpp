@@ -6,9 +6,11 @@
 
 #include "engine/nav/solid_field.h"
 
-namespace engine::navdetail {
+namespace engine::detail {
 
 void BuildOpenField(const SolidField& solid, float agentHeight, float maxClimb, OpenField& out) {
+  out.x0 = solid.x0();
+  out.z0 = solid.z0();
   out.width = solid.width();
   out.depth = solid.depth();
   out.originX = solid.originX();
@@ -18,8 +20,8 @@ void BuildOpenField(const SolidField& solid, float agentHeight, float maxClimb, 
   out.columnStart.assign(columns + 1, 0);
   out.spans.clear();
   out.spans.reserve(columns);
-  for (int z = 0; z < out.depth; ++z) {
-    for (int x = 0; x < out.width; ++x) {
+  for (int z = out.z0; z < out.z0 + out.depth; ++z) {
+    for (int x = out.x0; x < out.x0 + out.width; ++x) {
       const size_t c = static_cast<size_t>(out.column(x, z));
       out.columnStart[c] = static_cast<uint32_t>(out.spans.size());
       int inColumn = 0;
@@ -37,13 +39,13 @@ void BuildOpenField(const SolidField& solid, float agentHeight, float maxClimb, 
   }
   out.columnStart[columns] = static_cast<uint32_t>(out.spans.size());
 
-  for (int z = 0; z < out.depth; ++z) {
-    for (int x = 0; x < out.width; ++x) {
+  for (int z = out.z0; z < out.z0 + out.depth; ++z) {
+    for (int x = out.x0; x < out.x0 + out.width; ++x) {
       for (uint32_t s = out.first(x, z), e = out.end(x, z); s < e; ++s) {
         OpenSpan& span = out.spans[s];
         for (int dir = 0; dir < 4; ++dir) {
           int nx = x + kDx[dir], nz = z + kDz[dir];
-          if (nx < 0 || nz < 0 || nx >= out.width || nz >= out.depth) continue;
+          if (!out.Contains(nx, nz)) continue;
           float best = FLT_MAX;
           const uint32_t nf = out.first(nx, nz), ne = out.end(nx, nz);
           for (uint32_t t = nf; t < ne; ++t) {
@@ -61,12 +63,12 @@ void BuildOpenField(const SolidField& solid, float agentHeight, float maxClimb, 
   }
 }
 
-void ErodeOpenField(OpenField& field, float radius) {
+size_t ErodeOpenField(OpenField& field, float radius) {
   const size_t count = field.spans.size();
   std::vector<uint16_t> dist(count, 0xFFFF);
-  const int w = field.width, d = field.depth;
-  for (int z = 0; z < d; ++z) {
-    for (int x = 0; x < w; ++x) {
+  const int xs = field.x0, zs = field.z0, xe = xs + field.width, ze = zs + field.depth;
+  for (int z = zs; z < ze; ++z) {
+    for (int x = xs; x < xe; ++x) {
       for (uint32_t s = field.first(x, z), e = field.end(x, z); s < e; ++s) {
         if (field.spans[s].area == kNullArea) {
           dist[s] = 0;
@@ -101,16 +103,16 @@ void ErodeOpenField(OpenField& field, float radius) {
     int32_t b = field.Neighbour(ax, az, static_cast<uint32_t>(a), turn);
     if (b >= 0) ds = static_cast<uint16_t>(std::min<int>(ds, dist[static_cast<size_t>(b)] + 2));
   };
-  for (int z = 0; z < d; ++z) {
-    for (int x = 0; x < w; ++x) {
+  for (int z = zs; z < ze; ++z) {
+    for (int x = xs; x < xe; ++x) {
       for (uint32_t s = field.first(x, z), e = field.end(x, z); s < e; ++s) {
         relax(x, z, s, 0);  // -x, then -x-z
         relax(x, z, s, 3);  // -z, then +x-z
       }
     }
   }
-  for (int z = d - 1; z >= 0; --z) {
-    for (int x = w - 1; x >= 0; --x) {
+  for (int z = ze - 1; z >= zs; --z) {
+    for (int x = xe - 1; x >= xs; --x) {
       for (uint32_t s = field.first(x, z), e = field.end(x, z); s < e; ++s) {
         relax(x, z, s, 2);  // +x, then +x+z
         relax(x, z, s, 1);  // +z, then -x+z
@@ -122,6 +124,7 @@ void ErodeOpenField(OpenField& field, float radius) {
   for (size_t s = 0; s < count; ++s) {
     if (dist[s] < limit) field.spans[s].area = kNullArea;
   }
+  return dist.capacity() * sizeof(uint16_t);
 }
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine::navdetail {
+namespace engine::detail {
 
 class SolidField;
 
@@ -23,15 +23,21 @@ struct OpenSpan {
 };
 
 // The walkable stage of building: every floor with room for an agent, linked to the floors in
-// the four neighbouring columns an agent can step to. Columns are stored back to back; the
-// spans of column (x, z) are [columnStart[c], columnStart[c + 1]) with c = z * width + x.
+// the four neighbouring columns an agent can step to. A field covers a window of the level's
+// grid, [x0, x0 + width) x [z0, z0 + depth), and takes the grid's cell coordinates: a tile and
+// the border it needs, never the whole level at once. `originX`, `originZ` are the grid's, so
+// every window computes the same world positions. Columns are stored back to back; the spans of
+// column (x, z) are [columnStart[c], columnStart[c + 1]) with c = column(x, z).
 struct OpenField {
-  int width = 0, depth = 0;
+  int x0 = 0, z0 = 0, width = 0, depth = 0;
   float originX = 0, originZ = 0, cellSize = 1;
   std::vector<uint32_t> columnStart;
   std::vector<OpenSpan> spans;
 
-  int column(int x, int z) const { return z * width + x; }
+  bool Contains(int x, int z) const {
+    return x >= x0 && z >= z0 && x < x0 + width && z < z0 + depth;
+  }
+  int column(int x, int z) const { return (z - z0) * width + (x - x0); }
   uint32_t first(int x, int z) const { return columnStart[static_cast<size_t>(column(x, z))]; }
   uint32_t end(int x, int z) const { return columnStart[static_cast<size_t>(column(x, z)) + 1]; }
   // The span stepped to from span `s` of column (x, z) in direction `dir`, or -1.
@@ -48,6 +54,8 @@ void BuildOpenField(const SolidField& solid, float agentHeight, float maxClimb, 
 
 // Removes the floor within `radius` of any wall, drop or edge (measured along the axes, so the
 // margin round a box is a larger box), so a point agent on what is left keeps its body clear.
-void ErodeOpenField(OpenField& field, float radius);
+// The window's own edge counts as an edge: floor within `radius` of it is only right once the
+// window has been cut down to the part that lies farther in. Returns the bytes of scratch used.
+size_t ErodeOpenField(OpenField& field, float radius);
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

@@ -5,7 +5,7 @@
 
 #include "engine/nav/nav_geometry.h"
 
-namespace engine::navdetail {
+namespace engine::detail {
 namespace {
 
 // Spans closer than this are one piece: a wall standing on a floor joins the floor.
@@ -43,16 +43,19 @@ int ClampCell(float v, int count) {
   return static_cast<int>(v);
 }
 
-// Range of cells whose centres lie in [lo, hi] along one axis, clamped to the grid.
-void CentreRange(float lo, float hi, float origin, float cs, int count, int& first, int& last) {
-  first = std::max(0, ClampCell(std::ceil((lo - origin) / cs - 0.5f), count));
-  last = std::min(count - 1, ClampCell(std::floor((hi - origin) / cs - 0.5f), count));
+// Range of cells whose centres lie in [lo, hi] along one axis, clamped to the window's cells
+// [begin, end).
+void CentreRange(float lo, float hi, float origin, float cs, int begin, int end, int& first,
+                 int& last) {
+  first = std::max(begin, ClampCell(std::ceil((lo - origin) / cs - 0.5f), end));
+  last = std::min(end - 1, ClampCell(std::floor((hi - origin) / cs - 0.5f), end));
 }
 
-// Range of cells whose squares touch [lo, hi] along one axis, clamped to the grid.
-void TouchRange(float lo, float hi, float origin, float cs, int count, int& first, int& last) {
-  first = std::max(0, ClampCell(std::floor((lo - origin) / cs), count));
-  last = std::min(count - 1, ClampCell(std::floor((hi - origin) / cs), count));
+// Range of cells whose squares touch [lo, hi] along one axis, clamped to the window's cells.
+void TouchRange(float lo, float hi, float origin, float cs, int begin, int end, int& first,
+                int& last) {
+  first = std::max(begin, ClampCell(std::floor((lo - origin) / cs), end));
+  last = std::min(end - 1, ClampCell(std::floor((hi - origin) / cs), end));
 }
 
 // Keeps the part of a convex polygon on one side of the plane `coord(axis) = value`.
@@ -75,9 +78,11 @@ int ClipAxis(const Vector3* in, int n, Vector3* out, int axis, float value, bool
 
 }  // namespace
 
-SolidField::SolidField(int width, int depth, float originX, float originZ, float cellSize,
-                       float mergeTolerance)
-    : width_(width),
+SolidField::SolidField(int x0, int z0, int width, int depth, float originX, float originZ,
+                       float cellSize, float mergeTolerance)
+    : x0_(x0),
+      z0_(z0),
+      width_(width),
       depth_(depth),
       originX_(originX),
       originZ_(originZ),
@@ -85,6 +90,11 @@ SolidField::SolidField(int width, int depth, float originX, float originZ, float
       mergeTolerance_(mergeTolerance),
       heads_(static_cast<size_t>(width) * depth, -1) {
   pool_.reserve(heads_.size() + heads_.size() / 2);
+}
+
+size_t SolidField::bytes() const {
+  return heads_.capacity() * sizeof(int32_t) + pool_.capacity() * sizeof(SolidSpan) +
+         free_.capacity() * sizeof(int32_t);
 }
 
 int32_t SolidField::NewSpan() {
@@ -99,7 +109,7 @@ int32_t SolidField::NewSpan() {
 
 void SolidField::Add(int x, int z, float ymin, float ymax, SurfaceKind kind, uint8_t area) {
   if (ymin > ymax) std::swap(ymin, ymax);
-  int32_t& head = heads_[static_cast<size_t>(z) * width_ + x];
+  int32_t& head = heads_[static_cast<size_t>(z - z0_) * width_ + (x - x0_)];
   Top top{ymax, kind, area};
   int32_t prev = -1, cur = head;
   while (cur != -1) {
@@ -128,8 +138,8 @@ void RasterizeWalkableBox(const NavBox& box, uint8_t area, float cosMaxSlope, So
   box.Bounds(bmin, bmax);
   const float cs = field.cellSize();
   int x0, x1, z0, z1;
-  CentreRange(bmin.x, bmax.x, field.originX(), cs, field.width(), x0, x1);
-  CentreRange(bmin.z, bmax.z, field.originZ(), cs, field.depth(), z0, z1);
+  CentreRange(bmin.x, bmax.x, field.originX(), cs, field.x0(), field.x0() + field.width(), x0, x1);
+  CentreRange(bmin.z, bmax.z, field.originZ(), cs, field.z0(), field.z0() + field.depth(), z0, z1);
   const Vector3 axes[3] = {box.rotation * Vector3::right(), box.rotation * Vector3::up(),
                            box.rotation * Vector3::forward()};
   const float half[3] = {box.halfExtents.x, box.halfExtents.y, box.halfExtents.z};
@@ -174,8 +184,8 @@ void RasterizeObstacleBox(const NavBox& box, SolidField& field) {
   int hullCount = BoxFootprint(box, hull);
   const float cs = field.cellSize();
   int x0, x1, z0, z1;
-  TouchRange(bmin.x, bmax.x, field.originX(), cs, field.width(), x0, x1);
-  TouchRange(bmin.z, bmax.z, field.originZ(), cs, field.depth(), z0, z1);
+  TouchRange(bmin.x, bmax.x, field.originX(), cs, field.x0(), field.x0() + field.width(), x0, x1);
+  TouchRange(bmin.z, bmax.z, field.originZ(), cs, field.z0(), field.z0() + field.depth(), z0, z1);
   for (int z = z0; z <= z1; ++z) {
     const float cz = field.originZ() + (static_cast<float>(z) + 0.5f) * cs;
     for (int x = x0; x <= x1; ++x) {
@@ -198,8 +208,8 @@ void RasterizeTriangle(Vector3 a, Vector3 b, Vector3 c, bool walkable, uint8_t a
   const float cs = field.cellSize();
   Vector3 bmin = Vector3::Min(a, Vector3::Min(b, c)), bmax = Vector3::Max(a, Vector3::Max(b, c));
   int x0, x1, z0, z1;
-  TouchRange(bmin.x, bmax.x, field.originX(), cs, field.width(), x0, x1);
-  TouchRange(bmin.z, bmax.z, field.originZ(), cs, field.depth(), z0, z1);
+  TouchRange(bmin.x, bmax.x, field.originX(), cs, field.x0(), field.x0() + field.width(), x0, x1);
+  TouchRange(bmin.z, bmax.z, field.originZ(), cs, field.z0(), field.z0() + field.depth(), z0, z1);
   Vector3 tri[3] = {a, b, c}, tmp[8], row[8], cell[8];
   for (int z = z0; z <= z1; ++z) {
     const float zlo = field.originZ() + static_cast<float>(z) * cs;
@@ -227,4 +237,4 @@ void RasterizeTriangle(Vector3 a, Vector3 b, Vector3 c, bool walkable, uint8_t a
   }
 }
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

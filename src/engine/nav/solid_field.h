@@ -7,7 +7,7 @@
 #include "engine/math/vector3.h"
 #include "engine/nav/nav_box.h"
 
-namespace engine::navdetail {
+namespace engine::detail {
 
 // What the top of a solid span is for a standing agent.
 enum class SurfaceKind : uint8_t {
@@ -26,21 +26,30 @@ struct SolidSpan {
 
 // The voxel stage of building: a grid of columns over the xz-plane, each holding the solid runs
 // (floors, walls, obstacles) in it, sorted upwards. Overlapping runs merge as they are added.
+// A field holds one window of the level's grid, [x0, x0 + width) x [z0, z0 + depth), in the
+// grid's cell coordinates, so a level is voxelised a tile at a time; `originX`, `originZ` are
+// the grid's, so cell centres come out the same in every window.
 class SolidField {
  public:
   // `mergeTolerance` is how close two tops must be for a floor to win over a steep face (the
   // maximum climb: a floor meeting a slightly higher steep edge stays a floor).
-  SolidField(int width, int depth, float originX, float originZ, float cellSize,
+  SolidField(int x0, int z0, int width, int depth, float originX, float originZ, float cellSize,
              float mergeTolerance);
 
+  int x0() const { return x0_; }
+  int z0() const { return z0_; }
   int width() const { return width_; }
   int depth() const { return depth_; }
   float originX() const { return originX_; }
   float originZ() const { return originZ_; }
   float cellSize() const { return cellSize_; }
-  int32_t head(int x, int z) const { return heads_[static_cast<size_t>(z) * width_ + x]; }
+  int32_t head(int x, int z) const {
+    return heads_[static_cast<size_t>(z - z0_) * width_ + (x - x0_)];
+  }
   const SolidSpan& span(int32_t i) const { return pool_[static_cast<size_t>(i)]; }
   size_t spanCount() const { return pool_.size() - free_.size(); }
+  // Bytes the field holds (its buffers' capacity).
+  size_t bytes() const;
 
   // Adds solid matter from `ymin` to `ymax` in column (x, z), merging with what touches it.
   void Add(int x, int z, float ymin, float ymax, SurfaceKind kind, uint8_t area);
@@ -48,7 +57,7 @@ class SolidField {
  private:
   int32_t NewSpan();
 
-  int width_, depth_;
+  int x0_, z0_, width_, depth_;
   float originX_, originZ_, cellSize_, mergeTolerance_;
   std::vector<int32_t> heads_;
   std::vector<SolidSpan> pool_;
@@ -64,4 +73,4 @@ void RasterizeObstacleBox(const NavBox& box, SolidField& field);
 void RasterizeTriangle(Vector3 a, Vector3 b, Vector3 c, bool walkable, uint8_t area,
                        float cosMaxSlope, SolidField& field);
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine::navdetail {
+namespace engine::detail {
 namespace {
 
 struct Decomposer {
@@ -120,16 +120,16 @@ struct Decomposer {
 };
 
 // Splits the free cells of `region` (usable, not yet in a rectangle) into rectangles appended to
-// `rects`; growth stays inside `tile`.
-void DecomposeCells(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
-                    TileCells region, float tolerance, std::vector<CellRect>& rects,
-                    std::vector<int32_t>& spanRect) {
+// `rects`; growth stays inside `tile`. Returns the bytes of scratch it used.
+size_t DecomposeCells(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
+                      TileCells region, float tolerance, std::vector<CellRect>& rects,
+                      std::vector<int32_t>& spanRect) {
   // Rectangles start from the middle of open floor, so the ragged leftovers along slanted
   // edges stay small instead of cutting strips across the whole tile. The middle is judged by
   // each column's clearance: the chessboard distance to the nearest column without usable floor
   // or to the region's edge (layers and ledges are ignored: this only orders the seeds).
   const int w = region.cx1 - region.cx0, h = region.cz1 - region.cz0;
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return 0;
   auto usable = [&](uint32_t s) {
     return field.spans[s].area != kNullArea && (blocked.empty() || !blocked[s]) &&
            spanRect[s] == -1;
@@ -187,6 +187,10 @@ void DecomposeCells(const OpenField& field, const std::vector<uint8_t>& blocked,
       }
     }
   }
+  size_t lines = 0;
+  for (const auto* v : {&d.bottom, &d.top, &d.left, &d.right, &d.line}) lines += v->capacity();
+  return clearance.capacity() * sizeof(uint16_t) + start.capacity() * sizeof(uint32_t) +
+         order.capacity() * sizeof(int32_t) + lines * sizeof(int32_t);
 }
 
 bool Overlaps(const CellRect& r, TileCells c) {
@@ -195,20 +199,21 @@ bool Overlaps(const CellRect& r, TileCells c) {
 
 }  // namespace
 
-void DecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
-                   float tolerance, std::vector<CellRect>& rects, std::vector<int32_t>& spanRect) {
+size_t DecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
+                     float tolerance, std::vector<CellRect>& rects,
+                     std::vector<int32_t>& spanRect) {
   rects.clear();
   for (int z = tile.cz0; z < tile.cz1; ++z) {
     for (int x = tile.cx0; x < tile.cx1; ++x) {
       for (uint32_t s = field.first(x, z), e = field.end(x, z); s < e; ++s) spanRect[s] = -1;
     }
   }
-  DecomposeCells(field, blocked, tile, tile, tolerance, rects, spanRect);
+  return DecomposeCells(field, blocked, tile, tile, tolerance, rects, spanRect);
 }
 
-void RedecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
-                     TileCells changed, float tolerance, std::vector<CellRect>& rects,
-                     std::vector<int32_t>& spanRect) {
+size_t RedecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
+                       TileCells changed, float tolerance, std::vector<CellRect>& rects,
+                       std::vector<int32_t>& spanRect) {
   // Dissolve the rectangles touching the change; what they covered joins the region to split.
   TileCells region = changed;
   std::vector<int32_t> renumber(rects.size(), -1);
@@ -231,7 +236,8 @@ void RedecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked
       }
     }
   }
-  DecomposeCells(field, blocked, tile, region, tolerance, rects, spanRect);
+  return DecomposeCells(field, blocked, tile, region, tolerance, rects, spanRect) +
+         renumber.capacity() * sizeof(int32_t);
 }
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

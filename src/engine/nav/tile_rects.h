@@ -6,7 +6,7 @@
 
 #include "engine/nav/open_field.h"
 
-namespace engine::navdetail {
+namespace engine::detail {
 
 // A rectangle of cells [x0, x1] x [z0, z1] whose floors lie on one plane: the source of one
 // polygon. Floor height at cell (x, z) is h0 + gx * (x - x0) + gz * (z - z0).
@@ -26,15 +26,16 @@ struct TileCells {
 // join a rectangle only when they share its area and lie within `tolerance` of its plane, so
 // stair treads, ramps and separate floors become separate polygons.
 // `spanRect` (one entry per span of the field) receives the rectangle index of every span of the
-// tile, or -1; `blocked` (one per span, may be empty) marks spans carved away.
-void DecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
-                   float tolerance, std::vector<CellRect>& rects, std::vector<int32_t>& spanRect);
+// tile, or -1; `blocked` (one per span, may be empty) marks spans carved away. Both return the
+// bytes of scratch they used.
+size_t DecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
+                     float tolerance, std::vector<CellRect>& rects, std::vector<int32_t>& spanRect);
 
 // After carving changed which cells of `changed` (within the tile) are blocked: dissolves the
 // tile's rectangles that touch those cells and splits what they covered, and the changed cells,
 // again; the rest of the tile keeps its rectangles (renumbered in order).
-void RedecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
-                     TileCells changed, float tolerance, std::vector<CellRect>& rects,
-                     std::vector<int32_t>& spanRect);
+size_t RedecomposeTile(const OpenField& field, const std::vector<uint8_t>& blocked, TileCells tile,
+                       TileCells changed, float tolerance, std::vector<CellRect>& rects,
+                       std::vector<int32_t>& spanRect);
 
-}  // namespace engine::navdetail
+}  // namespace engine::detail

@@ -186,9 +186,11 @@ TEST(NavBuild, RejectsUnusableSettingsAndInput) {
       {"ragged", {}, ragged, "three corners"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_EQ(NavMesh::Build(c.input, c.settings, &error), nullptr) << c.name;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
+    engine::Result<std::unique_ptr<NavMesh>> built = NavMesh::Build(c.input, c.settings);
+    ASSERT_FALSE(built.ok()) << c.name;
+    EXPECT_EQ(built.error().place, "navigation mesh build") << c.name;
+    EXPECT_NE(built.error().message.find(c.expected), std::string::npos)
+        << c.name << ": " << built.error().Text();
   }
 }
 

@@ -92,6 +92,10 @@ TEST(NavCarve, StaleHandlesAreIgnored) {
   NavObstacleId old = mesh->AddObstacle({{3, 1, 3}, {0.5f, 1, 0.5f}, {}});
   mesh->RemoveObstacle(old);
   NavObstacleId door = mesh->AddObstacle(DoorLeaf());  // takes the freed slot
+  EXPECT_FALSE(NavObstacleId{});
+  EXPECT_TRUE(door);
+  EXPECT_EQ(door.index, old.index);
+  EXPECT_NE(door, old);
   mesh->SetObstacleEnabled(old, false);
   mesh->RemoveObstacle(old);
   EXPECT_EQ(q.CalculatePath(kWest, kEast, kAllAreas, path), NavMeshPathStatus::PathPartial);

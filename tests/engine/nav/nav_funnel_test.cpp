@@ -5,8 +5,8 @@
 #include "engine/nav/funnel.h"
 
 using engine::Vector3;
-using engine::navdetail::Portal;
-using engine::navdetail::StraightenPath;
+using engine::detail::Portal;
+using engine::detail::StraightenPath;
 
 // Portals are given as a traveller sees them: left end, right end (x to the right, z upwards,
 // so heading +z the left is -x).

@@ -223,7 +223,32 @@ TEST(NavSurfaceWalk, CrossesPortalsAndSlidesAlongWalls) {
   EXPECT_LT(slid.position.x, 9.5f);
   EXPECT_GT(slid.position.x, 9.0f);
   EXPECT_NEAR(slid.position.z, 2, 1e-4f);
-  // A stale polygon is looked up again.
-  engine::NavMeshHit again = q.MoveAlongSurface(12345, {5, 0, 5}, {6, 0, 5}, kAllAreas);
+  // A reference that names no polygon is looked up again.
+  engine::NavMeshHit again =
+      q.MoveAlongSurface({12345, mesh->version()}, {5, 0, 5}, {6, 0, 5}, kAllAreas);
   EXPECT_NEAR(again.position.x, 6, 1e-4f);
+}
+
+TEST(NavPolyRefs, ReferencesFromAnotherVersionOrMeshAreCaught) {
+  auto mesh = navtest::Build(navtest::TwoRooms());
+  auto other = navtest::Build(navtest::TwoRooms());
+  NavMeshQuery q(*mesh);
+  auto west = q.SamplePosition({5, 0, 5}, 0.1f, kAllAreas);
+  ASSERT_TRUE(west);
+  const int index = mesh->Resolve(west->polygon);
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(mesh->Resolve({}), -1);
+  // The same level built again numbers its polygons alike, yet its references are its own.
+  EXPECT_NE(other->version(), mesh->version());
+  EXPECT_EQ(other->Resolve(west->polygon), -1);
+  // Carving renumbers the polygons: the old reference no longer resolves, and a walk started
+  // from it still begins where the walker stands rather than on whatever took that index.
+  mesh->AddObstacle({{2, 1, 2}, {0.5f, 1, 0.5f}, {}});
+  mesh->ApplyCarving();
+  EXPECT_EQ(mesh->Resolve(west->polygon), -1);
+  engine::NavMeshHit walked =
+      q.MoveAlongSurface(west->polygon, west->position, {6, 0, 5}, kAllAreas);
+  ASSERT_TRUE(walked.polygon);
+  EXPECT_GE(mesh->Resolve(walked.polygon), 0);
+  EXPECT_NEAR(walked.position.x, 6, 1e-4f);
 }

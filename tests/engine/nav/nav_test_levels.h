@@ -56,10 +56,9 @@ inline NavBuildInput TwoFloors() {
 
 inline std::unique_ptr<engine::NavMesh> Build(const NavBuildInput& in,
                                               const engine::NavMeshSettings& s = {}) {
-  std::string error;
-  auto mesh = engine::NavMesh::Build(in, s, &error);
-  EXPECT_TRUE(mesh) << error;
-  return mesh;
+  engine::Result<std::unique_ptr<engine::NavMesh>> mesh = engine::NavMesh::Build(in, s);
+  EXPECT_TRUE(mesh.ok()) << (mesh.ok() ? "" : mesh.error().Text());
+  return mesh.ok() ? std::move(*mesh) : nullptr;
 }
 
 // Whether an agent could stand at (x, z) near height y: the mesh has a point right there.
