@@ -151,6 +151,7 @@ struct MeshBuildData {
   // Rebuilds `field` for `tile` and the ring of cells round it from the base rectangles, linked
   // as the base portals say.
   void RestoreField(int tile);
+  void RestoreSteps(int tile);  // the part of RestoreField that links the spans
   // Fills spanRect from the current rectangles: the tile's own, and (with `ring`) the
   // neighbours' along the ring.
   void AssignCurrentRects(int tile, bool ring);

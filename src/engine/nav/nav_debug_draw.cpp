@@ -22,7 +22,7 @@ void AppendMeshDebug(const NavMesh& mesh, NavDebugDraw& out, float lift) {
     const NavPoly& p = mesh.poly(i);
     auto corners = mesh.vertices(i);
     // Areas other than 0 shift the hue so they can be told apart.
-    Color fill = navdebug::kPolygon;
+    Color fill = NavDebugDraw::kPolygon;
     if (p.area != 0) {
       const float t = static_cast<float>(p.area % 8) / 8.0f;
       fill = {0.5f + 0.5f * std::cos(6.2831853f * t), 0.5f + 0.5f * std::sin(6.2831853f * t), 0.6f,
@@ -33,17 +33,17 @@ void AppendMeshDebug(const NavMesh& mesh, NavDebugDraw& out, float lift) {
     for (Vector3 c : corners) out.vertices.push_back(c + up);
     // Each edge: outline where no portal covers it; the portals themselves drawn fainter.
     for (size_t k = 0; k < corners.size(); ++k) {
-      out.AddLine(corners[k] + up, corners[(k + 1) % corners.size()] + up, navdebug::kOutline);
+      out.AddLine(corners[k] + up, corners[(k + 1) % corners.size()] + up, NavDebugDraw::kOutline);
     }
     for (const NavLink& l : mesh.links(i))
-      out.AddLine(l.a + up * 1.5f, l.b + up * 1.5f, navdebug::kPortal);
+      out.AddLine(l.a + up * 1.5f, l.b + up * 1.5f, NavDebugDraw::kPortal);
   }
 }
 
 void AppendPathDebug(std::span<const Vector3> corners, NavMeshPathStatus status, NavDebugDraw& out,
                      float lift) {
-  const Color color =
-      status == NavMeshPathStatus::PathComplete ? navdebug::kPathComplete : navdebug::kPathPartial;
+  const Color color = status == NavMeshPathStatus::PathComplete ? NavDebugDraw::kPathComplete
+                                                                : NavDebugDraw::kPathPartial;
   const Vector3 up{0, lift, 0};
   for (size_t i = 1; i < corners.size(); ++i)
     out.AddLine(corners[i - 1] + up, corners[i] + up, color);

@@ -35,19 +35,17 @@ struct NavDebugDraw {
   void AddLine(Vector3 from, Vector3 to, Color color) { lines.push_back({from, to, color}); }
   // A circle on the ground plane around `centre`, as `segments` lines.
   void AddCircle(Vector3 centre, float radius, Color color, int segments = 16);
-};
 
-// Colours the drawing uses.
-namespace navdebug {
-constexpr Color kPolygon{0.0f, 0.75f, 1.0f, 0.25f};  // floor, tinted per area
-constexpr Color kOutline{0.0f, 0.45f, 0.7f, 1.0f};   // polygon edges without a neighbour
-constexpr Color kPortal{0.0f, 0.75f, 1.0f, 0.35f};   // edges shared with a neighbour
-constexpr Color kPathComplete{1.0f, 0.92f, 0.0f, 1.0f};
-constexpr Color kPathPartial{1.0f, 0.45f, 0.0f, 1.0f};
-constexpr Color kAgent{0.2f, 1.0f, 0.3f, 1.0f};
-constexpr Color kVelocity{1.0f, 0.3f, 0.9f, 1.0f};
-constexpr Color kObstacle{1.0f, 0.15f, 0.1f, 1.0f};
-}  // namespace navdebug
+  // Colours the drawing uses.
+  static constexpr Color kPolygon{0.0f, 0.75f, 1.0f, 0.25f};  // floor, tinted per area
+  static constexpr Color kOutline{0.0f, 0.45f, 0.7f, 1.0f};   // edges without a neighbour
+  static constexpr Color kPortal{0.0f, 0.75f, 1.0f, 0.35f};   // edges shared with a neighbour
+  static constexpr Color kPathComplete{1.0f, 0.92f, 0.0f, 1.0f};
+  static constexpr Color kPathPartial{1.0f, 0.45f, 0.0f, 1.0f};
+  static constexpr Color kAgent{0.2f, 1.0f, 0.3f, 1.0f};
+  static constexpr Color kVelocity{1.0f, 0.3f, 0.9f, 1.0f};
+  static constexpr Color kObstacle{1.0f, 0.15f, 0.1f, 1.0f};
+};
 
 // The mesh: every polygon filled, its outer edges and its portals as lines, lifted by `lift`
 // metres so the drawing does not sink into the floor.

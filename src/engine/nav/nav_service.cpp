@@ -252,9 +252,9 @@ void NavService::AppendDebugDraw(NavDebugDraw& out) {
   for (const NavMeshAgent* a : agents_) {
     if (!a->Active()) continue;
     if (a->hasPath_) AppendPathDebug(a->path_.corners, a->path_.status, out);
-    out.AddCircle(a->position_ + Vector3{0, 0.1f, 0}, a->radius, navdebug::kAgent);
+    out.AddCircle(a->position_ + Vector3{0, 0.1f, 0}, a->radius, NavDebugDraw::kAgent);
     out.AddLine(a->position_ + Vector3{0, 0.1f, 0},
-                a->position_ + a->velocity_ + Vector3{0, 0.1f, 0}, navdebug::kVelocity);
+                a->position_ + a->velocity_ + Vector3{0, 0.1f, 0}, NavDebugDraw::kVelocity);
   }
   for (const NavMeshObstacle* o : obstacles_) {
     Vector3 c[8];
@@ -262,7 +262,7 @@ void NavService::AppendDebugDraw(NavDebugDraw& out) {
     // The box's twelve edges: corners differ in one bit along each.
     for (int i = 0; i < 8; ++i) {
       for (int bit = 1; bit < 8; bit <<= 1) {
-        if (!(i & bit)) out.AddLine(c[i], c[i | bit], navdebug::kObstacle);
+        if (!(i & bit)) out.AddLine(c[i], c[i | bit], NavDebugDraw::kObstacle);
       }
     }
   }

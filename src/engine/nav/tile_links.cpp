@@ -140,7 +140,14 @@ void MeshBuildData::RestoreField(int tile) {
     }
   }
 
+  RestoreSteps(tile);
+  blocked.assign(total, 0);
+  spanRect.assign(total, -1);
+}
+
+void MeshBuildData::RestoreSteps(int tile) {
   // Steps: between neighbouring cells of one rectangle, and across its portals.
+  OpenField& f = field;
   const TileRects& own = base[static_cast<size_t>(tile)];
   const int32_t first = baseFirst[static_cast<size_t>(tile)];
   for (size_t ri = 0; ri < own.rects.size(); ++ri) {
@@ -167,8 +174,6 @@ void MeshBuildData::RestoreField(int tile) {
       }
     }
   }
-  blocked.assign(total, 0);
-  spanRect.assign(total, -1);
 }
 
 void MeshBuildData::AssignCurrentRects(int tile, bool ring) {

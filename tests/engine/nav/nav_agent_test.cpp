@@ -195,8 +195,8 @@ TEST_F(NavAgentTest, DebugDrawListsTheMeshPathsAndAgents) {
   EXPECT_EQ(static_cast<int>(draw.polygons.size()), nav().mesh().polyCount());
   int pathLines = 0, agentLines = 0;
   for (const auto& l : draw.lines) {
-    pathLines += l.color == engine::navdebug::kPathComplete;
-    agentLines += l.color == engine::navdebug::kAgent;
+    pathLines += l.color == engine::NavDebugDraw::kPathComplete;
+    agentLines += l.color == engine::NavDebugDraw::kAgent;
   }
   EXPECT_EQ(pathLines, static_cast<int>(agent->path().corners.size()) - 1);
   EXPECT_GT(agentLines, 0);
@@ -217,7 +217,7 @@ TEST_F(NavAgentTest, TheDebugOverlayShowsTheNavigationWhenOpen) {
   sink.Drain(lines, text);
   EXPECT_GE(lines.size(), draw.lines.size());
   int agentLines = 0;
-  for (const engine::DebugLine& l : lines) agentLines += l.color == engine::navdebug::kAgent;
+  for (const engine::DebugLine& l : lines) agentLines += l.color == engine::NavDebugDraw::kAgent;
   EXPECT_GT(agentLines, 0);
 }
 
