@@ -29,8 +29,12 @@ NavShortestRoute::NavShortestRoute(const engine::NavMesh& mesh, float spacing)
   }
 }
 
-float NavShortestRoute::Length(engine::Vector3 from, int fromPoly, engine::Vector3 to, int toPoly) {
-  if (fromPoly == toPoly) return std::hypot(to.x - from.x, to.z - from.z);
+float NavShortestRoute::Length(engine::Vector3 from, int fromPoly, engine::Vector3 to, int toPoly,
+                               std::vector<engine::Vector3>* out) {
+  if (fromPoly == toPoly) {
+    if (out) *out = {from, to};
+    return std::hypot(to.x - from.x, to.z - from.z);
+  }
   const size_t n = points_.size();
   cost_.assign(n, INFINITY);
   done_.assign(n, 0);
@@ -91,13 +95,14 @@ float NavShortestRoute::Length(engine::Vector3 from, int fromPoly, engine::Vecto
       const float off = std::fabs((u.x - l.a.x) * ez - (u.z - l.a.z) * ex);
       if (l.to == after && t >= -1e-3f && t <= 1 + 1e-3f && off <= 1e-3f * (1 + len2)) {
         portals.push_back({l.b, l.a});
-        break;
+            break;
       }
     }
   }
   std::vector<engine::Vector3> corners(portals.size() + 2);
   const int count = engine::detail::StraightenPath(from, to, portals, corners);
   corners.resize(static_cast<size_t>(std::min<int>(count, static_cast<int>(corners.size()))));
+  if (out) *out = corners;
   return std::min(best, FlatLength(corners));
 }
 

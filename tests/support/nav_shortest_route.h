@@ -20,8 +20,9 @@ class NavShortestRoute {
   NavShortestRoute(const engine::NavMesh& mesh, float spacing);
 
   // Length from `from` on polygon `fromPoly` to `to` on `toPoly`, or a negative value when no
-  // walk joins them.
-  float Length(engine::Vector3 from, int fromPoly, engine::Vector3 to, int toPoly);
+  // walk joins them. `corners` (if given) receives the walk's corners.
+  float Length(engine::Vector3 from, int fromPoly, engine::Vector3 to, int toPoly,
+               std::vector<engine::Vector3>* corners = nullptr);
 
  private:
   struct Point {

@@ -1,5 +1,7 @@
 #include "engine/nav/funnel.h"
 
+#include <cmath>
+
 namespace engine::detail {
 namespace {
 
@@ -7,6 +9,18 @@ namespace {
 // the right, z upwards).
 float Cross(const Vector3& o, const Vector3& a, const Vector3& b) {
   return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
+
+// Which side of o->a the point b lies on: +1 left, -1 right, 0 in line. Points off the line by
+// less than float rounding of the mesh's corners (a few millionths of the distances involved)
+// count as in line: neighbouring tiles work out shared corners from their own cells, and a
+// portal lying along the route's line must not flip the funnel by its rounding.
+int Side(const Vector3& o, const Vector3& a, const Vector3& b) {
+  const float c = Cross(o, a, b);
+  const float ax = a.x - o.x, az = a.z - o.z, bx = b.x - o.x, bz = b.z - o.z;
+  const float scale = (std::fabs(ax) + std::fabs(az)) * (std::fabs(bx) + std::fabs(bz));
+  if (std::fabs(c) <= 1e-5f * scale) return 0;
+  return c > 0 ? 1 : -1;
 }
 
 bool Same(const Vector3& a, const Vector3& b) {
@@ -35,10 +49,10 @@ int StraightenPath(Vector3 start, Vector3 end, std::span<const Portal> portals,
     const Vector3& l = leftOf(i);
     const Vector3& r = rightOf(i);
     // A new right end narrows the funnel when it lies left of (or on) the current right edge.
-    if (Cross(apex, right, r) >= 0) {
+    if (Side(apex, right, r) >= 0) {
       // Crossing the left edge makes the left end a corner, unless that edge has collapsed onto
       // the apex (then there is nothing to bend round, and restarting would not advance).
-      if (Same(apex, right) || Cross(apex, left, r) < 0 || leftIndex <= apexIndex) {
+      if (Same(apex, right) || Side(apex, left, r) < 0 || leftIndex <= apexIndex) {
         right = r;
         rightIndex = i;
       } else {
@@ -50,8 +64,8 @@ int StraightenPath(Vector3 start, Vector3 end, std::span<const Portal> portals,
         continue;
       }
     }
-    if (Cross(apex, left, l) <= 0) {
-      if (Same(apex, left) || Cross(apex, right, l) > 0 || rightIndex <= apexIndex) {
+    if (Side(apex, left, l) <= 0) {
+      if (Same(apex, left) || Side(apex, right, l) > 0 || rightIndex <= apexIndex) {
         left = l;
         leftIndex = i;
       } else {

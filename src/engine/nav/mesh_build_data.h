@@ -140,23 +140,45 @@ struct MeshBuildData {
   std::vector<uint8_t> tileDirty;
   std::vector<TileCells> tileChanged;  // per dirty tile, the cells whose blocking may change
 
-  // Scratch for rebuilding one tile, kept for its capacity: the tile's floor (and the ring of
-  // cells round it) rebuilt from the rectangles, which rectangle owns each span, and so on.
+  // The floor of the tile being carved (and the ring of cells round it), rebuilt from the base
+  // rectangles, with which rectangle owns each span (as baseFirst[tile] + rect), which current
+  // rectangle holds it and whether it is blocked. A tile's floor never changes once built, so
+  // the floors of the last few tiles carved are kept: doors open and shut in the same places.
+  int loadedTile = -1;
+  bool loadedRectsValid = false;  // spanRect holds the loaded tile's own current rectangles
   OpenField field;
-  std::vector<uint8_t> blocked;
+  std::vector<int32_t> spanOwner;
   std::vector<int32_t> spanRect;
-  std::vector<int32_t> spanOwner;  // per span: its base rectangle, as baseFirst[tile] + rect
+  std::vector<uint8_t> blocked;
+  struct CachedFloor {
+    int tile = -1;
+    bool rectsValid = false;
+    uint32_t lastUse = 0;
+    OpenField field;
+    std::vector<int32_t> owner, spanRect;
+  };
+  static constexpr int kCachedFloors = 3;
+  std::vector<CachedFloor> floors;
+  uint32_t floorUses = 0;
   std::vector<int32_t> baseFirst;  // per tile, the number of base rectangles before it
+  std::vector<int32_t> rowSpans;   // two rows of one rectangle's spans, while linking them
 
-  // Rebuilds `field` for `tile` and the ring of cells round it from the base rectangles, linked
-  // as the base portals say.
+  // Makes `tile`'s floor the loaded one, from the kept floors or rebuilt (RestoreField), with
+  // its own spans' current rectangles in spanRect.
+  void LoadFloor(int tile);
+  // Rebuilds the loaded floor for `tile` from the base rectangles, linked as the base portals
+  // say.
   void RestoreField(int tile);
   void RestoreSteps(int tile);  // the part of RestoreField that links the spans
-  // Fills spanRect from the current rectangles: the tile's own, and (with `ring`) the
-  // neighbours' along the ring.
-  void AssignCurrentRects(int tile, bool ring);
-  // Renews the portals of `tile`'s current rectangles; needs its neighbours' current ones.
-  void RelinkTile(int tile);
+  // Fills spanRect from the current rectangles of the loaded tile, or of its neighbours along
+  // the ring.
+  void AssignOwnRects(int tile);
+  void AssignRing(int tile);
+  // Renews the portals of the loaded tile's current rectangles; needs the ring assigned.
+  void LinkLoadedTile(int tile);
+  // Renews the portals of `tile`'s neighbour `n` on the side facing `tile`, from `tile`'s
+  // loaded floor (whose ring holds n's cells along that side): the rest of n is unchanged.
+  void PatchFacing(int n, int tile);
 
   size_t bytes() const;
 };

@@ -146,33 +146,29 @@ void NavMesh::ApplyCarving() {
   if (dirtyTiles_.empty()) return;
   detail::MeshBuildData& d = *data_;
   for (int t : dirtyTiles_) RebuildTile(t);
-  // Portals change in the rebuilt tiles and in the neighbours that face them.
+  // Portals change in the rebuilt tiles, and in their neighbours on the sides that face them;
+  // both need every rebuilt tile's new rectangles.
   for (int t : dirtyTiles_) {
+    d.LoadFloor(t);
+    d.AssignRing(t);
+    d.LinkLoadedTile(t);
     const int tx = t % d.grid.tilesX, tz = t / d.grid.tilesX;
-    const int around[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& o : around) {
       const int nx = tx + o[0], nz = tz + o[1];
       if (nx < 0 || nz < 0 || nx >= d.grid.tilesX || nz >= d.grid.tilesZ) continue;
       const int n = nz * d.grid.tilesX + nx;
-      if (d.tileDirty[static_cast<size_t>(n)] != 2) {
-        d.tileDirty[static_cast<size_t>(n)] = 2;
-        relink_.push_back(n);
-      }
+      if (!d.tileDirty[static_cast<size_t>(n)]) d.PatchFacing(n, t);
     }
   }
-  for (int t : relink_) {
-    d.RelinkTile(t);
-    d.tileDirty[static_cast<size_t>(t)] = 0;
-  }
-  relink_.clear();
+  for (int t : dirtyTiles_) d.tileDirty[static_cast<size_t>(t)] = 0;
   dirtyTiles_.clear();
   Assemble();
 }
 
 void NavMesh::RebuildTile(int tile) {
   detail::MeshBuildData& d = *data_;
-  d.RestoreField(tile);
-  d.AssignCurrentRects(tile, false);
+  d.LoadFloor(tile);
   const detail::OpenField& f = d.field;
   const detail::TileCells cells = d.grid.Cells(tile);
   // Only the cells the changed obstacles cover (before or after) can change; elsewhere a floor

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Slightly under one, so the estimate never exceeds the true remaining cost.
-constexpr float kHeuristicScale = 1.1f;
+constexpr float kHeuristicScale = 1.0f;
 
 bool InMask(int areaMask, uint8_t area) {
   return ((static_cast<uint32_t>(areaMask) >> area) & 1u) != 0;

@@ -21,7 +21,8 @@ int32_t NearestSpan(const OpenField& f, int x, int z, float y) {
 
 int32_t SpanOwnedBy(const OpenField& f, const std::vector<int32_t>& owner, int x, int z,
                     int32_t id) {
-  for (uint32_t s = f.first(x, z), e = f.end(x, z); s < e; ++s) {
+  const size_t c = static_cast<size_t>(f.column(x, z));
+  for (uint32_t s = f.columnStart[c], e = f.columnStart[c + 1]; s < e; ++s) {
     if (owner[s] == id) return static_cast<int32_t>(s);
   }
   return -1;
@@ -141,8 +142,9 @@ void MeshBuildData::RestoreField(int tile) {
   }
 
   RestoreSteps(tile);
-  blocked.assign(total, 0);
   spanRect.assign(total, -1);
+  loadedTile = tile;
+  loadedRectsValid = false;
 }
 
 void MeshBuildData::RestoreSteps(int tile) {
@@ -153,12 +155,20 @@ void MeshBuildData::RestoreSteps(int tile) {
   for (size_t ri = 0; ri < own.rects.size(); ++ri) {
     const CellRect& r = own.rects[ri];
     const int32_t id = first + static_cast<int32_t>(ri);
+    // Row by row, each cell's span found once and kept for the row above.
+    const size_t w = static_cast<size_t>(r.x1 - r.x0 + 1);
+    rowSpans.resize(2 * w);
+    int32_t* below = rowSpans.data();
+    int32_t* row = below + w;
     for (int z = r.z0; z <= r.z1; ++z) {
       for (int x = r.x0; x <= r.x1; ++x) {
+        const size_t i = static_cast<size_t>(x - r.x0);
         const int32_t s = SpanOwnedBy(f, spanOwner, x, z, id);
-        if (x < r.x1) Connect(f, x, z, s, 2, SpanOwnedBy(f, spanOwner, x + 1, z, id));
-        if (z < r.z1) Connect(f, x, z, s, 1, SpanOwnedBy(f, spanOwner, x, z + 1, id));
+        row[i] = s;
+        if (x > r.x0) Connect(f, x - 1, z, row[i - 1], 2, s);
+        if (z > r.z0) Connect(f, x, z - 1, below[i], 1, s);
       }
+      std::swap(below, row);
     }
     for (int32_t k = own.linkStart[ri]; k < own.linkStart[ri + 1]; ++k) {
       const TileLink& l = own.links[static_cast<size_t>(k)];
@@ -176,45 +186,152 @@ void MeshBuildData::RestoreSteps(int tile) {
   }
 }
 
-void MeshBuildData::AssignCurrentRects(int tile, bool ring) {
-  std::fill(spanRect.begin(), spanRect.end(), -1);
-  auto assign = [&](const std::vector<CellRect>& rects) {
-    for (size_t ri = 0; ri < rects.size(); ++ri) {
-      const CellRect& r = rects[ri];
-      ForCellsInWindow(field, r, [&](int x, int z) {
-        const int32_t s = NearestSpan(field, x, z, RectFloor(r, x, z));
-        if (s >= 0) spanRect[static_cast<size_t>(s)] = static_cast<int32_t>(ri);
-      });
+void MeshBuildData::LoadFloor(int tile) {
+  if (loadedTile != tile) {
+    if (floors.empty()) floors.resize(kCachedFloors);
+    CachedFloor* slot = nullptr;
+    for (CachedFloor& c : floors) {
+      if (c.tile == tile) slot = &c;
     }
-  };
-  assign(current[static_cast<size_t>(tile)].rects);
-  if (!ring) return;
+    if (!slot) {
+      slot = &floors[0];
+      for (CachedFloor& c : floors) {
+        if (c.lastUse < slot->lastUse) slot = &c;
+      }
+    }
+    // The loaded floor goes into the slot, and the slot's (the tile's, or one to reuse) comes out.
+    std::swap(loadedTile, slot->tile);
+    std::swap(loadedRectsValid, slot->rectsValid);
+    std::swap(field, slot->field);
+    std::swap(spanOwner, slot->owner);
+    std::swap(spanRect, slot->spanRect);
+    slot->lastUse = ++floorUses;
+    if (loadedTile != tile) RestoreField(tile);
+  }
+  blocked.resize(field.spans.size());
+  if (!loadedRectsValid) AssignOwnRects(tile);
+}
+
+namespace {
+
+// Sets spanRect from `rects` (the current rectangles of one tile) where they reach the window.
+void Assign(const OpenField& f, const std::vector<CellRect>& rects,
+            std::vector<int32_t>& spanRect) {
+  for (size_t ri = 0; ri < rects.size(); ++ri) {
+    const CellRect& r = rects[ri];
+    ForCellsInWindow(f, r, [&](int x, int z) {
+      const int32_t s = NearestSpan(f, x, z, RectFloor(r, x, z));
+      if (s >= 0) spanRect[static_cast<size_t>(s)] = static_cast<int32_t>(ri);
+    });
+  }
+}
+
+}  // namespace
+
+void MeshBuildData::AssignOwnRects(int tile) {
+  std::fill(spanRect.begin(), spanRect.end(), -1);
+  Assign(field, current[static_cast<size_t>(tile)].rects, spanRect);
+  loadedRectsValid = true;
+}
+
+void MeshBuildData::AssignRing(int tile) {
+  const OpenField& f = field;
+  const TileCells cells = grid.Cells(tile);
+  // Clear the ring (the window's cells outside the tile), then fill it from each neighbour.
+  for (int z = f.z0; z < f.z0 + f.depth; ++z) {
+    for (int x = f.x0; x < f.x0 + f.width; ++x) {
+      if (x >= cells.cx0 && x < cells.cx1 && z >= cells.cz0 && z < cells.cz1) {
+        x = cells.cx1 - 1;  // across the tile in one step
+        continue;
+      }
+      for (uint32_t s = f.first(x, z), e = f.end(x, z); s < e; ++s) spanRect[s] = -1;
+    }
+  }
   const int tx = tile % grid.tilesX, tz = tile / grid.tilesX;
   const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (const auto& o : around) {
     const int nx = tx + o[0], nz = tz + o[1];
     if (nx >= 0 && nz >= 0 && nx < grid.tilesX && nz < grid.tilesZ)
-      assign(current[static_cast<size_t>(nz * grid.tilesX + nx)].rects);
+      Assign(f, current[static_cast<size_t>(nz * grid.tilesX + nx)].rects, spanRect);
   }
 }
 
-void MeshBuildData::RelinkTile(int tile) {
-  RestoreField(tile);
-  AssignCurrentRects(tile, true);
-  const OpenField& f = field;
+namespace {
+
+// The rectangle a side cell of rectangle `ri` at (x, z) steps into through the loaded field.
+bool Across(const MeshBuildData& d, int ri, int side, int x, int z, int32_t& toTile,
+            int32_t& toRect) {
+  const OpenField& f = d.field;
+  int32_t span = -1;
+  for (uint32_t s = f.first(x, z), e = f.end(x, z); s < e; ++s) {
+    if (d.spanRect[s] == ri) span = static_cast<int32_t>(s);
+  }
+  const int dir = kSideDir[side];
+  const int nx = x + kDx[dir], nz = z + kDz[dir];
+  if (span < 0 || !f.Contains(nx, nz)) return false;
+  const int32_t n = f.Neighbour(x, z, static_cast<uint32_t>(span), dir);
+  if (n < 0 || d.spanRect[static_cast<size_t>(n)] < 0) return false;
+  toTile = d.grid.TileOf(nx, nz);
+  toRect = d.spanRect[static_cast<size_t>(n)];
+  return true;
+}
+
+}  // namespace
+
+void MeshBuildData::LinkLoadedTile(int tile) {
   LinkRects(current[static_cast<size_t>(tile)],
             [&](int ri, int side, int, int x, int z, int32_t& toTile, int32_t& toRect) {
-              int32_t span = -1;
-              for (uint32_t s = f.first(x, z), e = f.end(x, z); s < e; ++s) {
-                if (spanRect[s] == ri) span = static_cast<int32_t>(s);
-              }
-              const int dir = kSideDir[side];
-              const int32_t n = span < 0 ? -1 : f.Neighbour(x, z, static_cast<uint32_t>(span), dir);
-              if (n < 0 || spanRect[static_cast<size_t>(n)] < 0) return false;
-              toTile = grid.TileOf(x + kDx[dir], z + kDz[dir]);
-              toRect = spanRect[static_cast<size_t>(n)];
-              return true;
+              return Across(*this, ri, side, x, z, toTile, toRect);
             });
+}
+
+void MeshBuildData::PatchFacing(int n, int tile) {
+  const int dx = tile % grid.tilesX - n % grid.tilesX, dz = tile / grid.tilesX - n / grid.tilesX;
+  // The side of n's rectangles that faces `tile`, and the line of cells along it.
+  const int side = dx > 0 ? 1 : dx < 0 ? 3 : dz > 0 ? 2 : 0;
+  const TileCells cells = grid.Cells(n);
+  TileRects& t = current[static_cast<size_t>(n)];
+  std::vector<TileLink> links;
+  std::vector<int32_t> starts(t.rects.size() + 1, 0);
+  links.reserve(t.links.size() + 8);
+  for (size_t ri = 0; ri < t.rects.size(); ++ri) {
+    const CellRect& r = t.rects[ri];
+    starts[ri] = static_cast<int32_t>(links.size());
+    const bool facing = side == 1   ? r.x1 == cells.cx1 - 1
+                        : side == 3 ? r.x0 == cells.cx0
+                        : side == 2 ? r.z1 == cells.cz1 - 1
+                                    : r.z0 == cells.cz0;
+    const int32_t b = t.linkStart[ri], e = t.linkStart[ri + 1];
+    int32_t k = b;
+    while (k < e && (!facing || t.links[static_cast<size_t>(k)].side < side))
+      links.push_back(t.links[static_cast<size_t>(k++)]);
+    if (!facing) continue;
+    while (k < e && t.links[static_cast<size_t>(k)].side == side) ++k;  // the old ones
+    int32_t runTile = -1, runRect = -1;
+    int runStart = 0;
+    const int len = SideLength(r, side);
+    auto flush = [&](int end) {
+      if (runRect >= 0) {
+        links.push_back({runTile, runRect, static_cast<uint16_t>(runStart),
+                         static_cast<uint16_t>(end), static_cast<uint8_t>(side)});
+      }
+    };
+    for (int i = 0; i < len; ++i) {
+      int x, z;
+      SideCell(r, side, i, x, z);
+      int32_t toTile = -1, toRect = -1;
+      if (!Across(*this, static_cast<int>(ri), side, x, z, toTile, toRect)) toTile = toRect = -1;
+      if (toTile != runTile || toRect != runRect) {
+        flush(i);
+        runTile = toTile, runRect = toRect, runStart = i;
+      }
+    }
+    flush(len);
+    while (k < e) links.push_back(t.links[static_cast<size_t>(k++)]);
+  }
+  starts[t.rects.size()] = static_cast<int32_t>(links.size());
+  t.links.swap(links);
+  t.linkStart.swap(starts);
 }
 
 size_t MeshBuildData::bytes() const {
@@ -225,9 +342,15 @@ size_t MeshBuildData::bytes() const {
   }
   b += tileFirstPoly.capacity() * sizeof(int32_t) + tileDirty.capacity() +
        tileChanged.capacity() * sizeof(TileCells);
-  b += field.columnStart.capacity() * sizeof(uint32_t) + field.spans.capacity() * sizeof(OpenSpan);
-  b += blocked.capacity() + spanRect.capacity() * sizeof(int32_t) +
-       spanOwner.capacity() * sizeof(int32_t) + baseFirst.capacity() * sizeof(int32_t);
+  auto floor = [](const OpenField& f, const std::vector<int32_t>& owner,
+                  const std::vector<int32_t>& rects) {
+    return f.columnStart.capacity() * sizeof(uint32_t) + f.spans.capacity() * sizeof(OpenSpan) +
+           owner.capacity() * sizeof(int32_t) + rects.capacity() * sizeof(int32_t);
+  };
+  b += floor(field, spanOwner, spanRect) + blocked.capacity();
+  b += floors.capacity() * sizeof(CachedFloor);
+  for (const CachedFloor& c : floors) b += floor(c.field, c.owner, c.spanRect);
+  b += baseFirst.capacity() * sizeof(int32_t) + rowSpans.capacity() * sizeof(int32_t);
   return b;
 }
 

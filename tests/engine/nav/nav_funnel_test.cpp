@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -67,4 +68,33 @@ TEST(NavFunnel, StartOnAPortalEndStillFinishes) {
   EXPECT_GE(n, 2);
   EXPECT_LE(n, 5);
   EXPECT_FLOAT_EQ(out[n - 1].x, -2);
+}
+
+TEST(NavFunnel, PortalsInLineWithTheApexBendAtTheNearEnd) {
+  // Out of a door (south), east along the foot of a wall at z = 14.4, then north up a street
+  // whose entrance lies on that same line: seen from the bend at the door the entrance has no
+  // width, and the route must turn at its near end (92.6, 14.4), not run on to its far one.
+  // The ends as the mesh gives them, off the line by float rounding (neighbouring tiles work out
+  // their corners from their own cells).
+  std::vector<Portal> portals = {
+      {{79.4000015f, 0, 16}, {78.8000031f, 0, 16}},
+      {{79.4000015f, 0, 14.4000006f}, {78.8000031f, 0, 14.4000006f}},
+      {{80.4000015f, 0, 14.4000015f}, {80.4000015f, 0, 6.00000048f}},
+      {{92.6000061f, 0, 14.4000006f}, {102.200005f, 0, 14.4000006f}},
+      {{92.6000061f, 0, 24.6000004f}, {101.000008f, 0, 24.6000004f}},
+      {{92.6000061f, 0, 25.3999996f}, {101.000008f, 0, 25.3999996f}},
+      {{92.6000061f, 0, 28}, {101.000008f, 0, 28}},
+      {{102.200005f, 0, 35.7999992f}, {102.200005f, 0, 28}},
+      {{102.200005f, 0, 35.7999992f}, {107.400002f, 0, 35.7999992f}},
+  };
+  Vector3 out[16];
+  const int n = StraightenPath({85.8899994f, 0, 16}, {111.300003f, 0, 49.4000015f}, portals, out);
+  ASSERT_LE(n, 16);
+  float length = 0;
+  for (int i = 1; i < n; ++i) length += Vector3::Distance(out[i - 1], out[i]);
+  EXPECT_LT(length, 61.0f);
+  bool turnsAtTheNearEnd = false;
+  for (int i = 0; i < n; ++i)
+    turnsAtTheNearEnd |= std::fabs(out[i].x - 92.6f) < 1e-3f && std::fabs(out[i].z - 14.4f) < 1e-3f;
+  EXPECT_TRUE(turnsAtTheNearEnd);
 }
