@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Slightly under one, so the estimate never exceeds the true remaining cost.
-constexpr float kHeuristicScale = 1.0f;
+constexpr float kHeuristicScale = 1.1f;
 
 bool InMask(int areaMask, uint8_t area) {
   return ((static_cast<uint32_t>(areaMask) >> area) & 1u) != 0;
@@ -65,6 +65,12 @@ Vector3 PortalPoint(const NavLink& l, Vector3 from, Vector3 goal) {
   return Vector3::LerpUnclamped(l.a, l.b, std::clamp(t, 0.0f, 1.0f));
 }
 
+// Distance on the ground plane: the search costs routes as the funnel straightens them, flat.
+inline float Flat(const Vector3& a, const Vector3& b) {
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
 // Twice the signed area of (o, a, b) on the ground plane: positive when b lies left of o->a.
 float Cross(const Vector3& o, const Vector3& a, const Vector3& b) {
   return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
@@ -75,20 +81,20 @@ float Cross(const Vector3& o, const Vector3& a, const Vector3& b) {
 // The cost of going on from view `v` to `q` on a portal whose ends are `pl` (left) and `pr`
 // (right) as seen walking through it, and the view beyond that portal. A point outside the view
 // is reached by bending round the ray's end, which becomes the new apex.
-float NavMeshQuery::Reach(const View& v, Vector3 q, Vector3 pl, Vector3 pr, View& out) {
+inline float NavMeshQuery::Reach(const View& v, Vector3 q, Vector3 pl, Vector3 pr, View& out) {
   if (Cross(v.apex, v.right, q) < 0) {
-    out = {v.right, v.apexG + Vector3::Distance(v.apex, v.right), pl, pr};
-    return out.apexG + Vector3::Distance(v.right, q);
+    out = {v.right, v.apexG + Flat(v.apex, v.right), pl, pr};
+    return out.apexG + Flat(v.right, q);
   }
   if (Cross(v.apex, v.left, q) > 0) {
-    out = {v.left, v.apexG + Vector3::Distance(v.apex, v.left), pl, pr};
-    return out.apexG + Vector3::Distance(v.left, q);
+    out = {v.left, v.apexG + Flat(v.apex, v.left), pl, pr};
+    return out.apexG + Flat(v.left, q);
   }
   out.apex = v.apex;
   out.apexG = v.apexG;
   out.left = Cross(v.apex, v.left, pl) <= 0 ? pl : v.left;
   out.right = Cross(v.apex, v.right, pr) >= 0 ? pr : v.right;
-  return v.apexG + Vector3::Distance(v.apex, q);
+  return v.apexG + Flat(v.apex, q);
 }
 
 NavMeshQuery::NavMeshQuery(NavMesh& mesh) : mesh_(&mesh) {
@@ -109,9 +115,12 @@ void NavMeshQuery::Sync() {
     touched_.reserve(room);
     route_.reserve(room);
     portals_.reserve(room);
+    entries_.resize(std::max(polys, entries_.size()));
     cornerBuffer_.resize(std::max(room, polys + polys / 4) + 2);
   }
+  if (entries_.size() < polys) entries_.resize(polys);
   for (Node& node : nodes_) node.stamp = 0;
+  for (Entry& e : entries_) e.stamp = 0;
   stamp_ = 0;
 }
 
@@ -222,6 +231,7 @@ int32_t NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPol
   touched_.clear();
   if (++stamp_ == 0) {
     for (Node& node : nodes_) node.stamp = 0;
+    for (Entry& e : entries_) e.stamp = 0;
     stamp_ = 1;
   }
   const NavLink* links = mesh.links().data();
@@ -257,11 +267,15 @@ int32_t NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPol
       // lower its cost: parents can never come round in a loop.
       if (n.g == INFINITY) {
         n.pos = PortalPoint(links[k], from.apex, goal);
-        n.h = Vector3::Distance(n.pos, goal);
+        n.h = Flat(n.pos, goal);
         n.owner = poly;
+      } else if (n.g <= from.apexG + Flat(from.apex, n.pos)) {
+        continue;  // not even the straight way from the apex would be cheaper
       }
       const float g = Reach(from, n.pos, links[k].b, links[k].a, beyond);
       if (g >= n.g) continue;
+      const Entry& into = entries_[static_cast<size_t>(targets[k].to)];
+      if (into.stamp == stamp_ && into.g + Flat(into.pos, n.pos) <= g) continue;
       n.g = g;
       n.view = beyond;
       n.parent = via;
@@ -270,11 +284,22 @@ int32_t NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPol
     }
   };
   expand(startPoly, -1, -1, View{startPos, 0, startPos, startPos});
+  Entry* entries = entries_.data();
   while (open.size > 0) {
     const int32_t cur = open.Pop();
     if (cur == goalNode) return target.parent;
     const Node& c = nodes[cur];
-    expand(links[cur].to, cur, c.owner, c.view);
+    // A polygon entered before at a point from which this crossing is no dearer to walk to
+    // (polygons are convex) has nothing to gain from being entered here: whatever lies beyond,
+    // the earlier entry reaches for no more. Most later entries into open floor are such.
+    const int32_t poly = links[cur].to;
+    Entry& entry = entries[poly];
+    if (entry.stamp == stamp_) {
+      if (entry.g + Flat(entry.pos, c.pos) <= c.g) continue;
+    } else {
+      entry = {c.pos, c.g, stamp_};
+    }
+    expand(poly, cur, c.owner, c.view);
   }
   return -2;
 }

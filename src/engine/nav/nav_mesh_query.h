@@ -83,6 +83,12 @@ class NavMeshQuery {
     int32_t heapIndex;  // position in the open heap, or -1
     uint32_t stamp;     // search number that last touched this node
   };
+  // The first entry into a polygon a search expanded: where and for how much.
+  struct Entry {
+    Vector3 pos;
+    float g;
+    uint32_t stamp;
+  };
   // A point on the mesh and its polygon index, within one search.
   struct Spot {
     Vector3 position;
@@ -125,6 +131,7 @@ class NavMeshQuery {
   std::vector<HeapEntry> heap_;
   std::vector<int32_t> touched_;
   std::vector<int32_t> route_;  // the portals of the last route, in order
+  std::vector<Entry> entries_;  // per polygon
   std::vector<detail::Portal> portals_;
   std::vector<Vector3> cornerBuffer_;
 };

@@ -48,28 +48,28 @@ void ForCellsInWindow(const OpenField& f, const CellRect& r, Fn&& fn) {
 }  // namespace
 
 Vector3 SidePoint(const NavGrid& grid, const CellRect& r, int side, int i) {
+  // Grid lines are worked out from their cell numbers alone, so a corner shared by rectangles
+  // of different tiles (or a portal's end and a polygon's corner) comes out bit for bit alike.
   const float cs = grid.cellSize;
-  const float minX = grid.originX + static_cast<float>(r.x0) * cs;
-  const float maxX = grid.originX + static_cast<float>(r.x1 + 1) * cs;
-  const float minZ = grid.originZ + static_cast<float>(r.z0) * cs;
-  const float maxZ = grid.originZ + static_cast<float>(r.z1 + 1) * cs;
-  const float step = static_cast<float>(i) * cs;
+  auto lineX = [&](int cx) { return grid.originX + static_cast<float>(cx) * cs; };
+  auto lineZ = [&](int cz) { return grid.originZ + static_cast<float>(cz) * cs; };
   float x, z;
   switch (side) {
     case 0:
-      x = minX + step, z = minZ;
+      x = lineX(r.x0 + i), z = lineZ(r.z0);
       break;
     case 1:
-      x = maxX, z = minZ + step;
+      x = lineX(r.x1 + 1), z = lineZ(r.z0 + i);
       break;
     case 2:
-      x = maxX - step, z = maxZ;
+      x = lineX(r.x1 + 1 - i), z = lineZ(r.z1 + 1);
       break;
     default:
-      x = minX, z = maxZ - step;
+      x = lineX(r.x0), z = lineZ(r.z1 + 1 - i);
       break;
   }
   // The rectangle's floor plane, through the first cell's centre.
+  const float minX = lineX(r.x0), minZ = lineZ(r.z0);
   const float slopeX = r.gx / cs, slopeZ = r.gz / cs;
   const float h0 = r.h0 - slopeX * (minX + cs * 0.5f) - slopeZ * (minZ + cs * 0.5f);
   return {x, h0 + slopeX * x + slopeZ * z, z};
