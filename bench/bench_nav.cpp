@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -220,7 +219,6 @@ static void BM_Nav_RouteQuality(benchmark::State& state) {
           reference.Length(a, f.mesh->Resolve(ha->polygon), b, f.mesh->Resolve(hb->polygon));
       if (shortest < 1) continue;
       const double ratio = testing_support::FlatLength(path.corners) / shortest;
-      if (ratio > 1.05) std::printf("BAD %.3f %.2f,%.2f,%.2f -> %.2f,%.2f,%.2f ours %.2f ref %.2f\n", ratio, a.x, a.y, a.z, b.x, b.y, b.z, testing_support::FlatLength(path.corners), shortest);
       worst = std::max(worst, ratio);
       over2 += ratio > 1.02;
       over5 += ratio > 1.05;

@@ -9,7 +9,12 @@
 namespace engine {
 namespace {
 
-// Slightly under one, so the estimate never exceeds the true remaining cost.
+// The estimate of the cost still to go (the straight distance to the target) is weighted: with
+// 1.1 it may exceed the true remaining cost by up to a tenth, so the search can settle for a
+// route up to 10% longer than the best it would find unweighted, and in exchange expands about
+// a third as many portals. On the benchmark town the worst route of 2,000 came out 6.6% longer
+// than the shortest walk over the mesh (7 over 5%); unweighted the worst was 6.0% (1 over 5%)
+// but routes across the map took three times as long.
 constexpr float kHeuristicScale = 1.1f;
 
 bool InMask(int areaMask, uint8_t area) {
