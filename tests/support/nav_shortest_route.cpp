@@ -95,7 +95,7 @@ float NavShortestRoute::Length(engine::Vector3 from, int fromPoly, engine::Vecto
       const float off = std::fabs((u.x - l.a.x) * ez - (u.z - l.a.z) * ex);
       if (l.to == after && t >= -1e-3f && t <= 1 + 1e-3f && off <= 1e-3f * (1 + len2)) {
         portals.push_back({l.b, l.a});
-            break;
+        break;
       }
     }
   }
