@@ -389,3 +389,24 @@ TEST_F(PlayerStreet, TheHealthBoxRefillsStaminaAndStaysForNextTime) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A continued game: the save service's load puts the player where the file says.
+TEST_F(PlayerStreet, TheSaveServicePutsTheContinuedPlayerBack) {
+  auto* save = Make("SaveController")->AddComponent<SaveController>();
+  body->playerTransform->position(Vector3(-1, 0, 9));
+  Step(3);
+  save->SaveDataForPlayerSave();
+  save->Save();
+  body->playerTransform->position(Vector3(1, 0, 2));
+  Step(3);
+  ASSERT_TRUE(save->Load());
+  StepSeconds(0.3);
+  EXPECT_NEAR(position().x, -1, 0.05f);
+  EXPECT_NEAR(position().z, 9, 0.05f);
+}
+
+}  // namespace
+}  // namespace game
