@@ -6,12 +6,16 @@
 #include <optional>
 #include <vector>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/data/assets.h"
+#include "engine/data/registry.h"
+#include "game/audio/animation_events_listener.h"
 #include "game/audio/audio_controller.h"
 #include "game/audio/func_n_source.h"
 #include "game/player/fps_animator_controller.h"
@@ -268,6 +272,27 @@ TEST_F(AudioServiceAlone, WithoutItsAmbientPlayerItSaysSoAndPlaysNoAmbient) {
   audio->PlayAmbientClip();
   audio->StopAmbientPlayer();
   EXPECT_TRUE(audio->ambientStoped);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AudioServiceAlone, AnAnimationEventFlipsABooleanParameter) {
+  auto controller = engine::Assets::Get<engine::AnimatorController>("animators/player_body.json");
+  ASSERT_TRUE(controller);
+  engine::GameObject* body = Make("Body");
+  auto* animator = body->AddComponent<engine::Animator>();
+  animator->controller = *controller;
+  auto* listener = body->AddComponent<AnimationEventsListener>();
+  Step();
+  EXPECT_FALSE(animator->GetBool("Crouch"));
+  EXPECT_TRUE(engine::CallOperation(*listener, "ChangeBoolValue", std::string("Crouch")));
+  EXPECT_TRUE(animator->GetBool("Crouch"));
+  listener->ChangeBoolValue("Crouch");
+  EXPECT_FALSE(animator->GetBool("Crouch"));
 }
 
 }  // namespace
