@@ -410,3 +410,47 @@ TEST_F(PlayerStreet, TheSaveServicePutsTheContinuedPlayerBack) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Entering the street again (as from the menu a second time): the new body registers and
+// its own subscribers hear its landings; nothing of the first visit is called.
+TEST_F(PlayerStreet, ASecondVisitHasAWorkingBody) {
+  FPSAnimatorController* first = body;
+  ASSERT_TRUE(engine::SceneManager::LoadScene("test/PlayerStreet"));
+  Step(30);
+  body = FPSAnimatorController::Instance();
+  ASSERT_TRUE(body);
+  EXPECT_NE(body, first);
+  EXPECT_EQ(FPSAnimatorController::E_Grounded.Count(), 3u)
+      << "the body's own landing handler and the controller's two";
+  noises.clear();
+  body->SetJump();
+  StepSeconds(2);
+  EXPECT_EQ(noises.size(), 2u);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(PlayerStreet, TheGameSceneCarriesThePlayerAndItsServices) {
+  ASSERT_TRUE(engine::SceneManager::LoadScene(1));
+  Step(10);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Game");
+  ASSERT_TRUE(FPSAnimatorController::Instance());
+  EXPECT_TRUE(FPSAnimatorController::Instance()->GetFirstPersonController());
+  EXPECT_TRUE(NoiseMeterMonitor::Instance());
+  EXPECT_TRUE(StaminaMeterMonitor::Instance());
+  EXPECT_TRUE(engine::GameObject::Find("InventoryItemPlaceRH"));
+  EXPECT_TRUE(engine::GameObject::Find("AgentHelper"));
+  EXPECT_TRUE(engine::GameObject::Find("FirstPersonCharacter"));
+  EXPECT_FALSE(FPSAnimatorController::Instance()->controlDisabled);
+  EXPECT_EQ(log.Count("not found"), 0) << "every object the parts find by name is there";
+}
+
+}  // namespace
+}  // namespace game
