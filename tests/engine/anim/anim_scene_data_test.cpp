@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/anim/animator.h"
 #include "engine/anim/character_motor.h"
 #include "engine/anim/timeline_player.h"
 #include "engine/data/assets.h"
 #include "engine/data/scene_manager.h"
+#include "support/data_folder.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -16,23 +15,14 @@ namespace {
 // Scenes in a fresh data folder that refer to controllers and timelines by path.
 class AnimSceneData : public testing_support::WorldTest {
  protected:
-  AnimSceneData() : dir(testing_support::FreshTempDir("anim-data")) {
-    Application::dataPath(dir);
-    Assets::Clear();
-    for (const char* sub : {"scenes", "animators", "timelines"})
-      std::filesystem::create_directories(dir / sub);
+  AnimSceneData() {
     Write("build.json", R"({"scenes": ["Level"]})");
     Write("animators/eyes.json", R"({"parameters": [{"name": "open", "type": "bool"}],
       "layers": [{"name": "Base", "states": [{"name": "Closed"}]}]})");
     Write("timelines/open.json", R"({"duration": 0.5, "tracks": []})");
   }
-  ~AnimSceneData() override {
-    Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    Assets::Clear();
-    std::filesystem::remove_all(dir);
-  }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
-  std::filesystem::path dir;
+  void Write(const std::string& rel, const std::string& text) { data.Write(rel, text); }
+  testing_support::DataFolder data{"anim-data"};
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "nav_test_levels.h"
+#include "support/data_folder.h"
 #include "support/test_paths.h"
 #include "support/world_fixture.h"
 
@@ -103,16 +104,12 @@ TEST_F(NavColliders, SpheresAndCapsulesAreObstaclesEvenWhenMarkedWalkable) {
 
 class NavScene : public testing_support::WorldTest {
  protected:
-  NavScene() : dir(testing_support::FreshTempDir("nav-data")) {
-    engine::Application::dataPath(dir);
+  NavScene() {
     std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "build.json") << R"({"scenes": ["Level"]})";
+    data.Write("build.json", R"({"scenes": ["Level"]})");
   }
-  ~NavScene() override {
-    engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir;
+  testing_support::DataFolder data{"nav-data"};
+  const std::filesystem::path& dir = data.path();
 };
 
 TEST_F(NavScene, SceneDataSetsTheFieldsAndTheMeshIsBuiltAtLoad) {

@@ -9,6 +9,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/scene_manager.h"
 #include "physics_fixture.h"
+#include "support/data_folder.h"
 
 namespace engine {
 
@@ -230,16 +231,12 @@ TEST_F(Colliders, StaticCollidersAreListedForTheNavigationBuilder) {
 
 class ColliderScene : public PhysicsTest {
  protected:
-  ColliderScene() : dir(testing_support::FreshTempDir("physics-data")) {
-    Application::dataPath(dir);
+  ColliderScene() {
     std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "build.json") << R"({"scenes": ["Level"]})";
+    data.Write("build.json", R"({"scenes": ["Level"]})");
   }
-  ~ColliderScene() override {
-    Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir;
+  testing_support::DataFolder data{"physics-data"};
+  const std::filesystem::path& dir = data.path();
 };
 
 TEST_F(ColliderScene, SceneDataSetsEveryPhysicsField) {

@@ -17,6 +17,7 @@
 #include "game/localisation/pop_up_massages_menu.h"
 #include "game/localisation/text_language_changer.h"
 #include "game/localisation/texts_table_xml.h"
+#include "support/data_folder.h"
 #include "support/world_fixture.h"
 
 namespace game {
@@ -65,9 +66,7 @@ const char* kMenuScene = R"({"objects": [
 
 class SceneLocalisation : public testing_support::WorldTest {
  protected:
-  SceneLocalisation() : dir(testing_support::FreshTempDir("l10n-scene")) {
-    Application::dataPath(dir);
-    std::filesystem::create_directories(dir / "scenes");
+  SceneLocalisation() {
     Write("build.json", R"({"scenes": ["MainMenu", "Game"]})");
     Write("scenes/Game.json", kGameScene);
     Write("scenes/MainMenu.json", kMenuScene);
@@ -85,11 +84,7 @@ class SceneLocalisation : public testing_support::WorldTest {
     EXPECT_TRUE(SaveHintsTableFile(dir.string() + kMenuHintsTableFile,
                                    {Hint("MenuTip_1", "Crouch", "Пригнитесь", "Agáchate")}, {}));
   }
-  ~SceneLocalisation() override {
-    Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    std::filesystem::remove_all(dir);
-  }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  void Write(const std::string& rel, const std::string& text) { data.Write(rel, text); }
   void Load(const char* scene) {
     ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene(scene)));
     Step();  // Start: the changer shows the stored language
@@ -104,7 +99,8 @@ class SceneLocalisation : public testing_support::WorldTest {
     return hint ? hint->displayedText : "<none>";
   }
 
-  std::filesystem::path dir;
+  testing_support::DataFolder data{"l10n-scene"};
+  const std::filesystem::path& dir = data.path();
 };
 
 TEST_F(SceneLocalisation, SceneStartShowsTheStoredLanguageWithTablesFromTheDataFolder) {
