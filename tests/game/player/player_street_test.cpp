@@ -16,6 +16,8 @@
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/input_event.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "game/framework/global_settings.h"
 #include "game/framework/save_controller.h"
 #include "game/player/first_person_controller_my.h"
@@ -450,6 +452,31 @@ TEST_F(PlayerStreet, TheGameSceneCarriesThePlayerAndItsServices) {
   EXPECT_TRUE(engine::GameObject::Find("FirstPersonCharacter"));
   EXPECT_FALSE(FPSAnimatorController::Instance()->controlDisabled);
   EXPECT_EQ(log.Count("not found"), 0) << "every object the parts find by name is there";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The player carries an "OutlineHelper" collider (with interaction targeting); here a
+// stand-in walks into the box's trigger volume and out again.
+TEST_F(PlayerStreet, TheHealthBoxOutlinesWhileAnOutlineHelperIsInItsVolume) {
+  auto* box = engine::GameObject::Find("HealthBox")->GetComponent<StaminaRestorHealthBox>();
+  ASSERT_FALSE(box->outline->enabled());
+  engine::GameObject* helper = Make("Helper");
+  helper->tag("OutlineHelper");
+  helper->transform().position(Vector3(-6, 1, 12));
+  helper->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+  helper->AddComponent<engine::Rigidbody>()->isKinematic = true;
+  Step(3);
+  helper->transform().position(Vector3(2.2f, 0.5f, 12));
+  Step(3);
+  EXPECT_TRUE(box->outline->enabled());
+  helper->transform().position(Vector3(-6, 1, 12));
+  Step(3);
+  EXPECT_FALSE(box->outline->enabled());
 }
 
 }  // namespace
