@@ -36,10 +36,7 @@ class PreferencesTest : public ::testing::Test {
   engine::Debug::Capture log;
 };
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::ReadFile;
 
 void WriteBytes(const fs::path& p, const std::string& bytes, std::streamoff at = 0) {
   std::fstream out(p, std::ios::binary | std::ios::in | std::ios::out);
@@ -297,14 +294,14 @@ TEST_F(PreferencesTest, ADamagedStoreIsMovedAsideAndTheFreshOneLasts) {
     SCOPED_TRACE(bad.name);
     fs::path f = dir / (std::string(bad.name) + ".sqlite3");
     bad.make(f);
-    const std::string before = ReadBytes(f);
+    const std::string before = ReadFile(f);
     log.Clear();
 
     ASSERT_TRUE(Preferences::Open(f));
     EXPECT_EQ(Preferences::file(), f);
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.Count("kept as " + WithSuffix(f, ".bad").string()), 1);
-    EXPECT_EQ(ReadBytes(WithSuffix(f, ".bad")), before) << "the damaged file is kept whole";
+    EXPECT_EQ(ReadFile(WithSuffix(f, ".bad")), before) << "the damaged file is kept whole";
     EXPECT_FALSE(Preferences::HasKey("key1"));
     EXPECT_TRUE(Preferences::SetInt("IntroComplete", 1));
     EXPECT_TRUE(Preferences::SetString("Language", "ru"));
@@ -315,7 +312,7 @@ TEST_F(PreferencesTest, ADamagedStoreIsMovedAsideAndTheFreshOneLasts) {
     EXPECT_EQ(Preferences::GetInt("IntroComplete"), 1);
     EXPECT_EQ(Preferences::GetString("Language"), "ru");
     EXPECT_EQ(log.lines().size(), 1u) << "repaired once";
-    EXPECT_EQ(ReadBytes(WithSuffix(f, ".bad")), before);
+    EXPECT_EQ(ReadFile(WithSuffix(f, ".bad")), before);
     Preferences::Close();
   }
 }
@@ -327,7 +324,7 @@ TEST_F(PreferencesTest, AnUnusableStoreGivesOneErrorAndTheGameRunsInMemory) {
     SCOPED_TRACE(bad.name);
     fs::path f = dir / (std::string(bad.name) + ".sqlite3");
     bad.make(f);
-    std::string before = fs::is_regular_file(f) ? ReadBytes(f) : "";
+    std::string before = fs::is_regular_file(f) ? ReadFile(f) : "";
     log.Clear();
 
     Result<void> opened = Preferences::Open(f);
@@ -343,7 +340,7 @@ TEST_F(PreferencesTest, AnUnusableStoreGivesOneErrorAndTheGameRunsInMemory) {
     Preferences::Close();
     // ...and the bad file is exactly as it was, with no journal beside it.
     if (fs::is_regular_file(f)) {
-      EXPECT_EQ(ReadBytes(f), before);
+      EXPECT_EQ(ReadFile(f), before);
     }
     EXPECT_FALSE(fs::exists(WithSuffix(f, "-wal")));
     EXPECT_FALSE(fs::exists(WithSuffix(f, ".bad")));
@@ -354,7 +351,7 @@ TEST_F(PreferencesTest, AStoreLockedByAnotherProcessGivesOneErrorAndIsLeftAlone)
   ASSERT_TRUE(Preferences::Open(file));
   Preferences::SetInt("GameTime", 50);
   Preferences::Close();
-  const std::string before = ReadBytes(file);
+  const std::string before = ReadFile(file);
 
   std::string error;
   char verdict = RunInChildThenKill(
@@ -374,7 +371,7 @@ TEST_F(PreferencesTest, AStoreLockedByAnotherProcessGivesOneErrorAndIsLeftAlone)
   ASSERT_EQ(verdict, 'y');
   EXPECT_NE(error.find("locked"), std::string::npos) << error;
   EXPECT_EQ(log.Count("in-memory store"), 1);
-  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(ReadFile(file), before);
 
   // Once the other process is gone the store opens with its own value.
   ASSERT_TRUE(Preferences::Open(file));

@@ -21,12 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kShippedData = fs::path(HUSHTOWN_SOURCE_DIR) / "data";
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadFile;
 
 // A copy of the shipped tables (and scenes) to work on.
 fs::path CopyOfShippedData() {
@@ -55,7 +50,7 @@ TEST(AuthoringTools, ExportThenImportLeavesEveryTableByteForByte) {
   ASSERT_TRUE(ImportTables(tables, {}, exchange, {}));
   ASSERT_TRUE(WriteAllTables(tables, data, written));
   for (const char* file : {kHintsTableFile, kMenuHintsTableFile, kTextsTableFile}) {
-    EXPECT_EQ(Slurp(data.string() + file), Slurp(kShippedData.string() + file)) << file;
+    EXPECT_EQ(ReadFile(data.string() + file), ReadFile(kShippedData.string() + file)) << file;
   }
 }
 
@@ -239,7 +234,7 @@ TEST(AuthoringTools, WritingTheTablesReplacesAllOrNone) {
   EXPECT_FALSE(WriteAllTables(tables, data, written));
   EXPECT_TRUE(written.empty());
   for (const char* file : {kHintsTableFile, kMenuHintsTableFile, kTextsTableFile}) {
-    EXPECT_EQ(Slurp(data.string() + file), Slurp(kShippedData.string() + file)) << file;
+    EXPECT_EQ(ReadFile(data.string() + file), ReadFile(kShippedData.string() + file)) << file;
   }
   EXPECT_FALSE(fs::exists(data.string() + kHintsTableFile + ".writing"));
   EXPECT_FALSE(fs::exists(data.string() + kMenuHintsTableFile + ".writing"));
