@@ -46,8 +46,8 @@ LAYERS = {
 
 # Includes that break the rule today and are being moved; each entry is
 # (including file, included file) relative to src/. Empty it as they go: an
-# entry that no longer matches anything is reported too, so the list cannot
-# go stale.
+# entry that no longer matches anything is named on every run, so the list
+# does not quietly go stale.
 ALLOWED = {
     # Scene data reads layer names; they are moving down into the core.
     ("engine/data/object_builder.cpp", "engine/physics/layers.h"),
@@ -122,9 +122,11 @@ def CheckLayers():
             problems.append(
                 f"src/{rel}:{number}: {area} (layer {Layer(area)}) includes {target}, "
                 f"{target_area} (layer {Layer(target_area)}): {why}")
+    # A stale allowance is said loudly but does not fail the check: the move
+    # that ends it lands from another change, which should not break the build.
     for rel, target in sorted(ALLOWED - used):
-        problems.append(f"tools/check_tree.py: allowance for src/{rel} -> {target} "
-                        "matches nothing any more; remove it")
+        print(f"check_tree: note: the allowance for src/{rel} -> {target} matches nothing "
+              "any more; remove it from ALLOWED")
     return problems
 
 
