@@ -206,9 +206,14 @@ void FieldCodec<Vector3>::Read(const Json& j, Vector3& v, LoadContext& ctx) {
 
 void FieldCodec<Quaternion>::Read(const Json& j, Quaternion& v, LoadContext& ctx) {
   if (j.is_object()) {
-    v = Quaternion{Member(j, "x", ctx), Member(j, "y", ctx), Member(j, "z", ctx),
-                   Member(j, "w", ctx, 1)}
-            .normalized();
+    // Normalised in doubles: components near a float's limit would square to
+    // infinity in floats and come out as no rotation at all.
+    double x = Member(j, "x", ctx), y = Member(j, "y", ctx), z = Member(j, "z", ctx);
+    double w = Member(j, "w", ctx, 1);
+    double m = std::sqrt(x * x + y * y + z * z + w * w);
+    v = m < 1e-12 ? Quaternion::identity()
+                  : Quaternion{static_cast<float>(x / m), static_cast<float>(y / m),
+                               static_cast<float>(z / m), static_cast<float>(w / m)};
     return;
   }
   auto n = Numbers(j, ctx, 3, 3);

@@ -89,6 +89,14 @@ TEST_F(BrokenScene, NumbersAtTheEdgesOfTheirFieldsLoad) {
   EXPECT_DOUBLE_EQ(p->weight, 1e300);
   EXPECT_EQ(p->serial, INT64_MIN);
   EXPECT_EQ(p->small, 255);
+  // A rotation written with huge components is still that rotation.
+  Write("scenes/Broken.json", R"({"objects": [{"name": "R",
+      "rotation": {"x": 3e38, "y": 3e38, "z": 0, "w": 0}}]})");
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Broken")));
+  Quaternion q = GameObject::Find("R")->transform().localRotation();
+  EXPECT_NEAR(q.x, 0.70710678f, 1e-6f);
+  EXPECT_NEAR(q.y, 0.70710678f, 1e-6f);
+  EXPECT_EQ(q.w, 0);
 }
 
 TEST_F(BrokenScene, BadFilesGiveOneErrorNamingWhereAndLeaveNothing) {
