@@ -51,7 +51,10 @@ void GameObject::layer(int value) {
     Debug::Log("Layer " + std::to_string(value) + " is out of range 0..31 on " + name_);
     return;
   }
+  if (value == layer_) return;
   layer_ = value;
+  // Services that mirror the object (its colliders) hear of it as they hear of a move.
+  if (transform_ && transform_->watcher_) transform_->watcher_->TransformChanged(*transform_);
 }
 
 void GameObject::SetActive(bool value) {

@@ -114,6 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  CountWatched(parent_, watchedBelow_);
   if (worldPositionStays) {
     localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
     localRotation_ = parent ? Quaternion::Inverse(parent->rotation()) * worldRot : worldRot;
@@ -127,6 +128,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  CountWatched(parent_, -watchedBelow_);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -187,6 +189,23 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::Touch() {
   stamp_ = ++changeCounter;
+  if (watchedBelow_ > 0) TellWatchers();
+}
+
+void Transform::Watch(TransformWatcher* watcher) {
+  if ((watcher_ != nullptr) != (watcher != nullptr)) CountWatched(this, watcher ? 1 : -1);
+  watcher_ = watcher;
+}
+
+void Transform::CountWatched(Transform* from, int delta) {
+  if (delta == 0) return;
+  for (Transform* t = from; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::TellWatchers() {
+  if (watcher_) watcher_->TransformChanged(*this);
+  for (Transform* child : children_)
+    if (child->watchedBelow_ > 0) child->TellWatchers();
 }
 
 std::uint64_t Transform::changeCount() const {

@@ -10,6 +10,18 @@
 
 namespace engine {
 
+class Transform;
+
+// Told when a watched transform's world pose changes (its own values, an
+// ancestor's, a reparenting) or its object's layer does; see Transform::Watch.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale of an object, relative to its parent, and the
 // object hierarchy itself (ordered children). World values are worked out on
 // demand from the chain of parents; the hierarchies of this game are shallow.
@@ -72,11 +84,18 @@ class Transform : public Component {
   // services can resync their copies of world poses only when needed.
   std::uint64_t changeCount() const;
 
+  // Lets one service hear of every change to this transform (see TransformWatcher), so that
+  // it need not look at every transform it mirrors each step. Watch(nullptr) stops it.
+  void Watch(TransformWatcher* watcher);
+
  private:
   friend class GameObject;
   friend class World;
   void Touch();
   void DetachFromParent();
+  // Adds `delta` watched transforms to the counts from `from` up the chain.
+  static void CountWatched(Transform* from, int delta);
+  void TellWatchers();
 
   Vector3 localPosition_;
   Quaternion localRotation_;
@@ -84,6 +103,8 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t stamp_ = 0;  // the process-wide change counter at this transform's last change
+  TransformWatcher* watcher_ = nullptr;
+  int watchedBelow_ = 0;  // watched transforms in this subtree, this one included
 };
 
 }  // namespace engine

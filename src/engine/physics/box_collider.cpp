@@ -1,6 +1,7 @@
 #include "engine/physics/box_collider.h"
 
 #include "engine/data/register.h"
+#include "engine/physics/detail/collider_field_codec.h"
 
 namespace engine {
 

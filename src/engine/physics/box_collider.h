@@ -7,8 +7,8 @@ namespace engine {
 // A box centred on `center` (local space), `size` wide, high and deep.
 class BoxCollider : public Collider {
  public:
-  Vector3 center;
-  Vector3 size{1, 1, 1};
+  ColliderField<Vector3> center{*this, Vector3{}};
+  ColliderField<Vector3> size{*this, Vector3{1, 1, 1}};
 
   LocalShape localShape() const override;
 };

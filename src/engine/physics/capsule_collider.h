@@ -8,10 +8,10 @@ namespace engine {
 // included, along the local axis `direction` (0 x, 1 y, 2 z).
 class CapsuleCollider : public Collider {
  public:
-  Vector3 center;
-  float radius = 0.5f;
-  float height = 2;
-  int direction = 1;
+  ColliderField<Vector3> center{*this, Vector3{}};
+  ColliderField<float> radius{*this, 0.5f};
+  ColliderField<float> height{*this, 2.0f};
+  ColliderField<int> direction{*this, 1};
 
   LocalShape localShape() const override;
 };

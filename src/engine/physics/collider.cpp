@@ -8,9 +8,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/register.h"
+#include "engine/physics/detail/collider_field_codec.h"
+#include "engine/physics/detail/service_state.h"
 #include "engine/physics/physics_service.h"
 
 namespace engine {
+
+void detail::ColliderFieldWritten(Collider& collider) {
+  if (PhysicsService* service = PhysicsAccess::Service(collider)) service->FieldsWritten(collider);
+}
 
 ENGINE_REGISTER_COMPONENT(Collider, "Collider") {
   t.Field("isTrigger", &Collider::isTrigger).Field("walkable", &Collider::walkable);

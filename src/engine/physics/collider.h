@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/math/bounds.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/collider_field.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -19,8 +20,9 @@ struct PhysicsAccess;
 // and follows the Transform when code moves it. Under a Rigidbody it moves
 // with the body. It is on its object's layer.
 //
-// The fields are read at each physics step and before each query, so a
-// change takes effect there. A bad value (a size that is zero, negative,
+// A change to the fields takes effect at the next physics step or query (the
+// shape fields tell the physics world when they are written, see
+// ColliderField). A bad value (a size that is zero, negative,
 // NaN or infinite) is refused with one log line and the last good shape
 // stays; a collider that never had a good shape takes no part.
 class Collider : public Component {
@@ -33,7 +35,7 @@ class Collider : public Component {
 
   // A trigger volume reports overlaps (OnTriggerEnter, Stay, Exit) instead
   // of blocking.
-  bool isTrigger = false;
+  ColliderField<bool> isTrigger{*this, false};
   // Whether the navigation builder may lay walkable ground on it. Authors mark
   // floors, stairs and ramps; everything else is an obstacle, so wall tops and
   // furniture never become stray patches of floor.

@@ -251,8 +251,31 @@ void RebuildBody(State& s, int index) {
   b.seenChange = rb.transform().changeCount();
 }
 
+void MarkDirty(State& s, int index) {
+  ColliderRecord& r = s.colliders[index];
+  if (r.dirty || !r.alive || r.placement != Placement::Static) return;
+  r.dirty = true;
+  s.dirtyStatics.push_back(index);
+}
+
+void WatchStatic(State& s, int index, bool on) {
+  Transform& t = s.colliders[index].collider->transform();
+  if (on) {
+    if (++s.watchCount[&t] == 1) t.Watch(&s.staticWatch);
+    return;
+  }
+  auto it = s.watchCount.find(&t);
+  if (it == s.watchCount.end()) return;
+  if (--it->second == 0) {
+    s.watchCount.erase(it);
+    t.Watch(nullptr);
+  }
+}
+
 void DetachCollider(State& s, int index) {
   ColliderRecord& r = s.colliders[index];
+  if (r.placement == Placement::Static) WatchStatic(s, index, false);
+  if (r.placement == Placement::Controller) std::erase(s.controllerRecords, index);
   DestroyOwnActor(s, r);
   if (r.body >= 0) {
     BodyRecord& b = s.bodies[r.body];
@@ -270,6 +293,7 @@ void AttachCollider(State& s, int index) {
   ColliderRecord& r = s.colliders[index];
   if (r.controller) {
     r.placement = Placement::Controller;
+    s.controllerRecords.push_back(index);
     SyncController(s, r);
     return;
   }
@@ -288,6 +312,7 @@ void AttachCollider(State& s, int index) {
     r.valid = true;
   }
   r.placement = Placement::Static;
+  WatchStatic(s, index, true);
   PlaceOwnActor(s, r, ActorKind::Static);
 }
 
@@ -370,7 +395,15 @@ void SyncController(State& s, ColliderRecord& r) {
 
 using namespace service_detail;
 
-PhysicsService::State::State(World& w) : world(w), layers(Layers()), physics(layers) {}
+PhysicsService::State::State(World& w) : world(w), layers(Layers()), physics(layers) {
+  staticWatch.state = this;
+}
+
+void PhysicsService::State::StaticWatch::TransformChanged(Transform& t) {
+  for (const auto& c : t.gameObject().components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get()))
+      if (const int index = PhysicsAccess::Record(*collider); index >= 0) MarkDirty(*state, index);
+}
 
 PhysicsService::PhysicsService(World& world) : state_(std::make_unique<State>(world)) {}
 
@@ -379,6 +412,7 @@ PhysicsService::~PhysicsService() {
   // calling back if one did.
   for (ColliderRecord& r : state_->colliders)
     if (r.alive && r.collider) {
+      if (r.placement == Placement::Static) r.collider->transform().Watch(nullptr);
       PhysicsAccess::Service(*r.collider) = nullptr;
       PhysicsAccess::Record(*r.collider) = -1;
     }
@@ -416,6 +450,11 @@ void PhysicsService::Add(Collider& c) {
   PhysicsAccess::Record(c) = index;
   PhysicsAccess::Service(c) = this;
   s.pendingColliders.push_back(index);
+}
+
+void PhysicsService::FieldsWritten(Collider& c) {
+  const int index = PhysicsAccess::Record(c);
+  if (index >= 0) MarkDirty(*state_, index);
 }
 
 void PhysicsService::Remove(Collider& c) {

@@ -64,6 +64,8 @@ class PhysicsService : public Service {
   // Used by the components.
   void Add(Collider& c);
   void Remove(Collider& c);
+  // A collider's shape field or trigger flag was written.
+  void FieldsWritten(Collider& c);
   void Add(Rigidbody& b);
   void Remove(Rigidbody& b);
   Rigidbody* AttachedBody(const Collider& c) const;

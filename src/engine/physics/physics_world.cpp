@@ -85,7 +85,7 @@ PhysicsWorld::Impl::Impl(const LayerSettings& l) : layers(l) {
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& a : actors)
-    if (a && a->alive && a->inWorld) world->removeRigidBody(a->body.get());
+    if (a && a->alive && a->inWorld) RemoveFromWorld(*a);
 }
 
 bool PhysicsWorld::Impl::BuildShapes(Actor& a, std::span<const ActorShape> shapes) {
@@ -219,18 +219,57 @@ void PhysicsWorld::Impl::UpdateItems(Actor& a) {
 
 void PhysicsWorld::Impl::AddToWorld(Actor& a) {
   if (a.inWorld || !a.collisionEnabled) return;
-  world->addRigidBody(a.body.get(), Group(a), Mask(a));
-  if (a.kind == ActorKind::Static) ++insertsSinceOptimize;
+  btRigidBody& b = *a.body;
+  if (a.kind == ActorKind::Static) {
+    // A static body gets its broadphase proxy but stays off Bullet's object
+    // list: Bullet walks that list several times a step (boxes, islands,
+    // kinematic states), and a town's thousands of still boxes need none of
+    // it. Pairs, contacts and the solver reach it through the proxy.
+    btVector3 mn, mx;
+    b.getCollisionShape()->getAabb(b.getWorldTransform(), mn, mx);
+    b.setBroadphaseHandle(broadphase->createProxy(mn, mx, b.getCollisionShape()->getShapeType(), &b,
+                                                  Group(a), Mask(a), dispatcher.get()));
+    // What the island builder would give a static body: no island of its own.
+    b.setIslandTag(-1);
+    b.setCompanionId(-2);
+    a.ownProxy = true;
+    ++insertsSinceOptimize;
+  } else {
+    world->addRigidBody(&b, Group(a), Mask(a));
+    a.ownProxy = false;
+  }
   // addRigidBody puts every static body to sleep and hands dynamic ones the
   // world gravity; both are ours to decide.
   ApplyKind(a);
   a.inWorld = true;
+  if (a.kind == ActorKind::Dynamic) {
+    a.dynamicIndex = static_cast<int>(dynamicActors.size());
+    dynamicActors.push_back(static_cast<uint32_t>(b.getUserIndex()));
+  }
   AddItems(a);
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Actor& a) {
   if (!a.inWorld) return;
-  world->removeRigidBody(a.body.get());
+  btRigidBody& b = *a.body;
+  if (a.ownProxy) {
+    if (btBroadphaseProxy* proxy = b.getBroadphaseHandle()) {
+      broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+      broadphase->destroyProxy(proxy, dispatcher.get());
+      b.setBroadphaseHandle(nullptr);
+    }
+    a.ownProxy = false;
+  } else {
+    world->removeRigidBody(&b);
+  }
+  if (a.dynamicIndex >= 0) {
+    // Swap the last dynamic actor into the gap.
+    const uint32_t moved = dynamicActors.back();
+    dynamicActors[static_cast<size_t>(a.dynamicIndex)] = moved;
+    actors[moved]->dynamicIndex = a.dynamicIndex;
+    dynamicActors.pop_back();
+    a.dynamicIndex = -1;
+  }
   a.inWorld = false;
   RemoveItems(a);
 }

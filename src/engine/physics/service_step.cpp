@@ -56,7 +56,9 @@ void SyncStatic(State& s, ColliderRecord& r) {
     return;
   }
   if (!r.actor) return;
+  // The layer both filters pairs (the actor's) and queries (the shape's).
   s.physics.SetLayer(r.actor, r.layer);
+  s.physics.SetShapeLayer(r.actor, 0, r.layer);
   s.physics.SetPose(r.actor, r.collider->transform().position(),
                     r.collider->transform().rotation());
 }
@@ -101,7 +103,10 @@ void SyncBody(State& s, int index) {
       if (!(fields == r.fields) || !(scale == r.lossyScale) || trigger != r.trigger) {
         rebuild = true;
       } else if (r.actor) {
-        if (layer != r.layer) s.physics.SetLayer(r.actor, r.layer);
+        if (layer != r.layer) {
+          s.physics.SetLayer(r.actor, r.layer);
+          s.physics.SetShapeLayer(r.actor, 0, r.layer);
+        }
         s.physics.SetPose(r.actor, r.collider->transform().position(),
                           r.collider->transform().rotation());
       }
@@ -159,35 +164,49 @@ void JoinPending(State& s) {
     if (s.colliders[i].alive && s.colliders[i].placement == Placement::None) AttachCollider(s, i);
 }
 
-void SyncAll(State& s) {
-  JoinPending(s);
-  for (size_t i = 0; i < s.bodies.size(); ++i)
-    if (s.bodies[i].alive) SyncBody(s, static_cast<int>(i));
-  std::vector<int> reattach;
-  for (size_t i = 0; i < s.colliders.size(); ++i) {
+namespace {
+
+// Static colliders something told of since the last sync.
+void SyncDirtyStatics(State& s, std::vector<int>& reattach) {
+  std::vector<int> dirty;
+  dirty.swap(s.dirtyStatics);
+  for (int i : dirty) {
     ColliderRecord& r = s.colliders[i];
-    if (!r.alive) continue;
-    if (r.placement == Placement::Controller) {
-      if (r.collider->transform().changeCount() != r.seenChange || FieldsChanged(r))
-        SyncController(s, r);
-      continue;
-    }
-    if (r.placement != Placement::Static) continue;
+    r.dirty = false;
+    if (!r.alive || r.placement != Placement::Static) continue;
     if (r.collider->transform().changeCount() == r.seenChange && !FieldsChanged(r)) continue;
     // Reparented under a body?
     if (FindBody(*r.collider) >= 0) {
-      reattach.push_back(static_cast<int>(i));
+      reattach.push_back(i);
       continue;
     }
     SyncStatic(s, r);
   }
-  // Members moved out from under their body.
-  for (size_t i = 0; i < s.colliders.size(); ++i) {
+  // Keep the list's room for the next sync.
+  dirty.clear();
+  if (s.dirtyStatics.empty()) s.dirtyStatics.swap(dirty);
+}
+
+}  // namespace
+
+void SyncAll(State& s) {
+  JoinPending(s);
+  for (size_t i = 0; i < s.bodies.size(); ++i)
+    if (s.bodies[i].alive) SyncBody(s, static_cast<int>(i));
+  for (int i : s.controllerRecords) {
     ColliderRecord& r = s.colliders[i];
-    if (r.alive && r.body >= 0 && FindBody(*r.collider) != r.body)
-      reattach.push_back(static_cast<int>(i));
+    if (r.collider->transform().changeCount() != r.seenChange || FieldsChanged(r))
+      SyncController(s, r);
   }
-  for (int i : reattach) Reattach(s, i);
+  std::vector<int>& reattach = s.reattach;
+  reattach.clear();
+  SyncDirtyStatics(s, reattach);
+  // Members moved out from under their body.
+  for (const BodyRecord& b : s.bodies)
+    if (b.alive)
+      for (int m : b.members)
+        if (FindBody(*s.colliders[m].collider) != s.colliders[m].body) reattach.push_back(m);
+  for (size_t i = 0; i < reattach.size(); ++i) Reattach(s, reattach[i]);
   QueueEnded(s);
   s.syncedFrame = s.world.time().frameCount;
 }

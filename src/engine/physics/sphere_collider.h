@@ -7,8 +7,8 @@ namespace engine {
 // A ball of `radius` around `center` (local space).
 class SphereCollider : public Collider {
  public:
-  Vector3 center;
-  float radius = 0.5f;
+  ColliderField<Vector3> center{*this, Vector3{}};
+  ColliderField<float> radius{*this, 0.5f};
 
   LocalShape localShape() const override;
 };

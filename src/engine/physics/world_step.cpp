@@ -20,164 +20,175 @@ uint64_t PairKey(uint32_t actorA, int shapeA, uint32_t actorB, int shapeB) {
          (static_cast<uint64_t>(shapeA & 0xFF) << 8) | static_cast<uint64_t>(shapeB & 0xFF);
 }
 
-struct CurrentPair {
-  uint64_t key = 0;
-  PairRecord record;
-  std::vector<ContactPointData> points;
-};
+ContactEvent MakeEvent(const PhysicsWorld::Impl& w, ContactEventType type, const PairRecord& r) {
+  ContactEvent e;
+  e.type = type;
+  e.a = r.a;
+  e.b = r.b;
+  e.shapeA = r.shapeA;
+  e.shapeB = r.shapeB;
+  const Actor* pa = w.Get(r.a);
+  const Actor* pb = w.Get(r.b);
+  e.userA = pa ? pa->shapes[r.shapeA].desc.user : nullptr;
+  e.userB = pb ? pb->shapes[r.shapeB].desc.user : nullptr;
+  return e;
+}
+
+btVector3 VelocityOf(const Actor* a) {
+  if (!a) return btVector3(0, 0, 0);
+  if (a->kind == ActorKind::Dynamic) return a->preStepVelocity;
+  if (a->kind == ActorKind::Kinematic) return a->body->getLinearVelocity();
+  return btVector3(0, 0, 0);
+}
 
 }  // namespace
+
+// Drag as a per-second rate, independent of Bullet's damping model, and the
+// velocity each body meets an impact with.
+void PhysicsWorld::Impl::PrepareBodies(float dt) {
+  for (uint32_t index : dynamicActors) {
+    Actor& a = *actors[index];
+    btRigidBody& b = *a.body;
+    if (!b.isActive()) {
+      a.preStepVelocity = b.getLinearVelocity();
+      continue;
+    }
+    if (a.drag > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + a.drag * dt)));
+    if (a.angularDrag > 0)
+      b.setAngularVelocity(b.getAngularVelocity() * (1.0f / (1.0f + a.angularDrag * dt)));
+    // The velocity the solver meets at impact includes this step's forces.
+    a.preStepVelocity =
+        b.getLinearVelocity() +
+        (b.getTotalForce() * b.getInvMass() + b.getGravity()) * dt * b.getLinearFactor();
+  }
+}
+
+// The queries' boxes follow the bodies that moved; now and then the moving
+// tree is rebuilt, as refitting alone slowly loosens it. Static bodies moved
+// since the last step go back to sleep.
+void PhysicsWorld::Impl::FollowMovedBodies() {
+  for (uint32_t index : dynamicActors)
+    if (actors[index]->body->isActive()) UpdateItems(*actors[index]);
+  if (stepCount % 32 == 0) movingTree.Build(true);
+  if (reoptimizeAtStep != 0 && stepCount + 1 >= reoptimizeAtStep) {
+    broadphase->optimize();
+    reoptimizeAtStep = 0;
+  }
+  for (uint32_t index : movedStatics) {
+    Actor* a = actors[index].get();
+    if (a && a->alive) {
+      a->staticMoved = false;
+      if (a->kind == ActorKind::Static) a->body->forceActivationState(ISLAND_SLEEPING);
+    }
+  }
+  movedStatics.clear();
+}
+
+// Which shape pairs touch now, from Bullet's manifolds, into `touching`.
+void PhysicsWorld::Impl::CollectTouchingPairs() {
+  touching.clear();
+  touchingSlot.clear();
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    if (n == 0) continue;
+    Actor* a = FromObject(m->getBody0());
+    Actor* b = FromObject(m->getBody1());
+    if (!a || !b) continue;
+    const bool trigger = a->trigger || b->trigger;
+    for (int p = 0; p < n; ++p) {
+      const btManifoldPoint& cp = m->getContactPoint(p);
+      if (cp.getDistance() >= kTouchDistance) continue;
+      const int sa = ShapeIndex(*a, cp.m_index0);
+      const int sb = ShapeIndex(*b, cp.m_index1);
+      const uint64_t key = PairKey(a->body->getUserIndex(), sa, b->body->getUserIndex(), sb);
+      auto [it, fresh] = touchingSlot.try_emplace(key, touching.size());
+      if (fresh) {
+        TouchingPair c;
+        c.key = key;
+        c.record.a = IdOf(*a);
+        c.record.b = IdOf(*b);
+        c.record.shapeA = sa;
+        c.record.shapeB = sb;
+        c.record.trigger = trigger;
+        touching.push_back(c);
+      }
+      if (trigger) continue;
+      TouchingPair& c = touching[it->second];
+      // Keep the orientation of the pair's first manifold.
+      const bool flipped = c.record.a.index != static_cast<uint32_t>(a->body->getUserIndex());
+      ContactPointData d;
+      d.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+      d.normal = FromBt(flipped ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB);
+      d.separation = cp.getDistance();
+      c.points.push_back(d);
+    }
+  }
+}
+
+// Enter and stay events of the pairs touching now.
+void PhysicsWorld::Impl::ReportTouchingPairs(StepEvents& out) {
+  for (TouchingPair& c : touching) {
+    auto it = pairs.find(c.key);
+    if (it != pairs.end() && it->second.trigger != c.record.trigger) {
+      // A shape turned trigger (or back) while touching: the old kind of
+      // contact ends and the new one begins.
+      if (it->second.trigger)
+        out.events.push_back(MakeEvent(*this, ContactEventType::TriggerExit, it->second));
+      pairs.erase(it);
+      it = pairs.end();
+    }
+    if (it != pairs.end()) {
+      it->second.seenStep = stepCount;
+      if (it->second.trigger)
+        out.events.push_back(MakeEvent(*this, ContactEventType::TriggerStay, it->second));
+      continue;
+    }
+    c.record.seenStep = stepCount;
+    pairs.emplace(c.key, c.record);
+    if (c.record.trigger) {
+      out.events.push_back(MakeEvent(*this, ContactEventType::TriggerEnter, c.record));
+      continue;
+    }
+    ContactEvent e = MakeEvent(*this, ContactEventType::CollisionEnter, c.record);
+    e.relativeVelocity = FromBt(VelocityOf(Get(c.record.a)) - VelocityOf(Get(c.record.b)));
+    e.firstPoint = static_cast<int>(out.points.size());
+    e.pointCount = static_cast<int>(c.points.size());
+    out.points.insert(out.points.end(), c.points.begin(), c.points.end());
+    out.events.push_back(e);
+  }
+}
+
+// Pairs not seen this step end; trigger pairs report their exit, in key order.
+void PhysicsWorld::Impl::ReportEndedPairs(StepEvents& out) {
+  ended.clear();
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->second.seenStep != stepCount) {
+      ended.emplace_back(it->first, it->second);
+      it = pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(ended.begin(), ended.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& [key, r] : ended)
+    if (r.trigger) out.events.push_back(MakeEvent(*this, ContactEventType::TriggerExit, r));
+}
 
 void PhysicsWorld::Step(float dt, StepEvents& out) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Impl& w = *impl_;
   if (w.layersVersion != w.layers.version()) w.RefreshFilters();
   w.OptimizeIfNeeded();
-
-  for (auto& a : w.actors) {
-    if (!a || !a->alive || !a->inWorld || a->kind != ActorKind::Dynamic) continue;
-    btRigidBody& b = *a->body;
-    if (!b.isActive()) {
-      a->preStepVelocity = b.getLinearVelocity();
-      continue;
-    }
-    // Drag as a per-second rate, independent of Bullet's damping model.
-    if (a->drag > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + a->drag * dt)));
-    if (a->angularDrag > 0)
-      b.setAngularVelocity(b.getAngularVelocity() * (1.0f / (1.0f + a->angularDrag * dt)));
-    // The velocity the solver meets at impact includes this step's forces.
-    a->preStepVelocity =
-        b.getLinearVelocity() +
-        (b.getTotalForce() * b.getInvMass() + b.getGravity()) * dt * b.getLinearFactor();
-  }
-
+  w.PrepareBodies(dt);
   w.world->stepSimulation(dt, 0, dt);
-  // The queries' boxes follow the bodies that moved; now and then the moving
-  // tree is rebuilt, as refitting alone slowly loosens it.
-  for (auto& a : w.actors)
-    if (a && a->alive && a->inWorld && a->kind == ActorKind::Dynamic && a->body->isActive())
-      w.UpdateItems(*a);
-  if (w.stepCount % 32 == 0) w.movingTree.Build(true);
-  if (w.reoptimizeAtStep != 0 && w.stepCount + 1 >= w.reoptimizeAtStep) {
-    w.broadphase->optimize();
-    w.reoptimizeAtStep = 0;
-  }
-
-  for (uint32_t index : w.movedStatics) {
-    Actor* a = w.actors[index].get();
-    if (a && a->alive) {
-      a->staticMoved = false;
-      if (a->kind == ActorKind::Static) a->body->forceActivationState(ISLAND_SLEEPING);
-    }
-  }
-  w.movedStatics.clear();
-
-  // Which shape pairs touch now.
+  w.FollowMovedBodies();
   ++w.stepCount;
-  std::vector<CurrentPair> current;
-  std::unordered_map<uint64_t, size_t> slot;
-  const int manifolds = w.dispatcher->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    btPersistentManifold* m = w.dispatcher->getManifoldByIndexInternal(i);
-    const int n = m->getNumContacts();
-    if (n == 0) continue;
-    Actor* a = w.FromObject(m->getBody0());
-    Actor* b = w.FromObject(m->getBody1());
-    if (!a || !b) continue;
-    const bool trigger = a->trigger || b->trigger;
-    for (int p = 0; p < n; ++p) {
-      const btManifoldPoint& cp = m->getContactPoint(p);
-      if (cp.getDistance() >= kTouchDistance) continue;
-      const int sa = w.ShapeIndex(*a, cp.m_index0);
-      const int sb = w.ShapeIndex(*b, cp.m_index1);
-      const uint64_t key = PairKey(a->body->getUserIndex(), sa, b->body->getUserIndex(), sb);
-      auto [it, fresh] = slot.try_emplace(key, current.size());
-      if (fresh) {
-        CurrentPair c;
-        c.key = key;
-        c.record.a = w.IdOf(*a);
-        c.record.b = w.IdOf(*b);
-        c.record.shapeA = sa;
-        c.record.shapeB = sb;
-        c.record.trigger = trigger;
-        current.push_back(std::move(c));
-      }
-      if (!trigger) {
-        CurrentPair& c = current[it->second];
-        // Keep the orientation of the pair's first manifold.
-        const bool flipped = c.record.a.index != static_cast<uint32_t>(a->body->getUserIndex());
-        ContactPointData d;
-        d.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-        d.normal = FromBt(flipped ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB);
-        d.separation = cp.getDistance();
-        c.points.push_back(d);
-      }
-    }
-  }
-
-  auto velocityOf = [&](const Actor* a) {
-    if (!a) return btVector3(0, 0, 0);
-    if (a->kind == ActorKind::Dynamic) return a->preStepVelocity;
-    if (a->kind == ActorKind::Kinematic) return a->body->getLinearVelocity();
-    return btVector3(0, 0, 0);
-  };
-  auto makeEvent = [&](ContactEventType type, const PairRecord& r) {
-    ContactEvent e;
-    e.type = type;
-    e.a = r.a;
-    e.b = r.b;
-    e.shapeA = r.shapeA;
-    e.shapeB = r.shapeB;
-    const Actor* pa = w.Get(r.a);
-    const Actor* pb = w.Get(r.b);
-    e.userA = pa ? pa->shapes[r.shapeA].desc.user : nullptr;
-    e.userB = pb ? pb->shapes[r.shapeB].desc.user : nullptr;
-    return e;
-  };
-
-  for (CurrentPair& c : current) {
-    auto it = w.pairs.find(c.key);
-    if (it != w.pairs.end() && it->second.trigger != c.record.trigger) {
-      // A shape turned trigger (or back) while touching: the old kind of
-      // contact ends and the new one begins.
-      if (it->second.trigger)
-        out.events.push_back(makeEvent(ContactEventType::TriggerExit, it->second));
-      w.pairs.erase(it);
-      it = w.pairs.end();
-    }
-    if (it == w.pairs.end()) {
-      c.record.seenStep = w.stepCount;
-      w.pairs.emplace(c.key, c.record);
-      if (c.record.trigger) {
-        out.events.push_back(makeEvent(ContactEventType::TriggerEnter, c.record));
-      } else {
-        ContactEvent e = makeEvent(ContactEventType::CollisionEnter, c.record);
-        e.relativeVelocity = FromBt(velocityOf(w.Get(c.record.a)) - velocityOf(w.Get(c.record.b)));
-        e.firstPoint = static_cast<int>(out.points.size());
-        e.pointCount = static_cast<int>(c.points.size());
-        out.points.insert(out.points.end(), c.points.begin(), c.points.end());
-        out.events.push_back(e);
-      }
-    } else {
-      it->second.seenStep = w.stepCount;
-      if (it->second.trigger)
-        out.events.push_back(makeEvent(ContactEventType::TriggerStay, it->second));
-    }
-  }
-
-  std::vector<std::pair<uint64_t, PairRecord>> gone;
-  for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-    if (it->second.seenStep != w.stepCount) {
-      gone.emplace_back(it->first, it->second);
-      it = w.pairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::sort(gone.begin(), gone.end(),
-            [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (const auto& [key, r] : gone)
-    if (r.trigger) out.events.push_back(makeEvent(ContactEventType::TriggerExit, r));
+  w.CollectTouchingPairs();
+  w.ReportTouchingPairs(out);
+  w.ReportEndedPairs(out);
 }
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/character_motor.h"
 #include "engine/physics/collider.h"
@@ -46,6 +48,7 @@ struct ColliderRecord {
   Vector3 relPosition;
   Quaternion relRotation;
   std::string complaint;  // the last bad value logged, so each is logged once
+  bool dirty = false;     // static: listed to be looked at in the next sync
 };
 
 struct BodyRecord {
@@ -75,6 +78,18 @@ struct PendingExit {
 
 struct PhysicsService::State {
   explicit State(World& w);
+
+  // Static colliders are looked at only when something tells: their Transform
+  // (or an ancestor) moved, their object's layer or their fields changed.
+  struct StaticWatch final : TransformWatcher {
+    State* state = nullptr;
+    void TransformChanged(Transform& t) override;
+  };
+  StaticWatch staticWatch;
+  std::unordered_map<const Transform*, int> watchCount;  // static colliders per watched Transform
+  std::vector<int> dirtyStatics;
+  std::vector<int> controllerRecords;  // character capsules, looked at in every sync
+  std::vector<int> reattach;           // scratch of a sync
 
   World& world;
   LayerSettings layers;
@@ -132,6 +147,9 @@ void UpdateBody(State& s, int index, bool rebuild);
 void Reattach(State& s, int index);
 void SyncController(State& s, ColliderRecord& r);
 void SyncAll(State& s);
+void MarkDirty(State& s, int index);
+// Starts or stops hearing of a static collider's Transform.
+void WatchStatic(State& s, int index, bool on);
 void JoinPending(State& s);
 void AttachCollider(State& s, int index);
 void WriteBack(State& s);

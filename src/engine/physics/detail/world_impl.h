@@ -61,6 +61,8 @@ struct Actor {
   float drag = 0;
   float angularDrag = 0.05f;
   bool staticMoved = false;
+  bool ownProxy = false;  // in the broadphase by our hand, not on Bullet's object list
+  int dynamicIndex = -1;  // place in the world's list of dynamic actors while in the world
   btVector3 preStepVelocity{0, 0, 0};
 
   std::vector<ShapeSlot> shapes;
@@ -103,6 +105,9 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<LayerOverlapFilter> filter;
 
   std::vector<std::unique_ptr<Actor>> actors;
+  // Slots of the dynamic actors in the world: what each step integrates and
+  // refits, so that still actors cost a step nothing.
+  std::vector<uint32_t> dynamicActors;
   std::vector<uint32_t> freeSlots;
   uint64_t nextSerial = 1;
   int liveCount = 0;
@@ -139,6 +144,23 @@ struct PhysicsWorld::Impl {
   std::unordered_map<uint64_t, PairRecord> pairs;
   uint32_t stepCount = 0;
   std::vector<uint32_t> movedStatics;
+
+  // The phases of Step, in order (see world_step.cpp).
+  void PrepareBodies(float dt);
+  void FollowMovedBodies();
+  void CollectTouchingPairs();
+  void ReportTouchingPairs(StepEvents& out);
+  void ReportEndedPairs(StepEvents& out);
+  // A shape pair touching in the current step, with its contact points.
+  struct TouchingPair {
+    uint64_t key = 0;
+    PairRecord record;
+    std::vector<ContactPointData> points;
+  };
+  // Scratch of the step, kept between steps so that a quiet step allocates nothing.
+  std::vector<TouchingPair> touching;
+  std::unordered_map<uint64_t, size_t> touchingSlot;
+  std::vector<std::pair<uint64_t, PairRecord>> ended;
 
   Actor* Get(ActorId id) const {
     if (id.generation == 0 || id.index >= actors.size()) return nullptr;
