@@ -48,10 +48,7 @@ LAYERS = {
 # (including file, included file) relative to src/. Empty it as they go: an
 # entry that no longer matches anything is named on every run, so the list
 # does not quietly go stale.
-ALLOWED = {
-    # Scene data reads layer names; they are moving down into the core.
-    ("engine/data/object_builder.cpp", "engine/physics/layers.h"),
-}
+ALLOWED: set = set()
 
 # The folders whose C++ files clang-format checks.
 FORMAT_DIRS = ["src", "tests", "bench", "tools", "fuzz"]

@@ -7,10 +7,10 @@
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/json_text.h"
 #include "engine/data/prefab.h"
-#include "engine/physics/layers.h"
 
 namespace engine {
 namespace {

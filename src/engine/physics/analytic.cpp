@@ -10,9 +10,9 @@ constexpr btScalar kEpsilon = 1e-7f;
 
 }  // namespace
 
-bool RaySphere(const btVector3& o, const btVector3& d, btScalar maxT, const btVector3& centre,
+bool RaySphere(const btVector3& o, const btVector3& d, btScalar maxT, const btVector3& center,
                btScalar radius, RayHit* hit) {
-  const btVector3 m = o - centre;
+  const btVector3 m = o - center;
   const btScalar c = m.dot(m) - radius * radius;
   if (c < 0) return false;  // starts inside
   const btScalar b = m.dot(d);

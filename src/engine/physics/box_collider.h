@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// A box centred on `center` (local space), `size` wide, high and deep.
+// A box centered on `center` (local space), `size` wide, high and deep.
 class BoxCollider : public Collider {
  public:
   ColliderField<Vector3> center{*this, Vector3{}};

@@ -12,7 +12,7 @@ namespace engine {
 // walkable slopes up to `slopeLimit`, and reports which sides it touched.
 // Trigger volumes, rays and bodies see the capsule like any collider.
 // The capsule rests `skinWidth` away from what it touches. All the fields
-// may change while playing (a crouch halves the height and centre, and the
+// may change while playing (a crouch halves the height and center, and the
 // feet stay where they are). The capsule ignores rotation: it is always
 // upright around TransformPoint(center).
 //

@@ -17,6 +17,11 @@ ENGINE_REGISTER_ENUM(ForceMode, {{"Force", ForceMode::Force},
                                  {"VelocityChange", ForceMode::VelocityChange},
                                  {"Acceleration", ForceMode::Acceleration}});
 
+// Scene data writes a mask as {"value": bits}.
+ENGINE_REGISTER_RECORD(LayerMask, "LayerMask") {
+  t.Field("value", &LayerMask::value);
+}
+
 namespace {
 
 PhysicsService& PhysicsOfWorld() {
@@ -111,8 +116,8 @@ HitCount Physics::OverlapSphere(Vector3 position, float radius, std::span<Collid
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-  if (layer1 < 0 || layer1 >= LayerSettings::kCount || layer2 < 0 ||
-      layer2 >= LayerSettings::kCount) {
+  if (layer1 < 0 || layer1 >= CollisionMatrix::kCount || layer2 < 0 ||
+      layer2 >= CollisionMatrix::kCount) {
     Debug::Log("Physics.IgnoreLayerCollision: layers must be 0 to 31");
     return;
   }

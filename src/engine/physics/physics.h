@@ -8,7 +8,7 @@
 #include "engine/math/bounds.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
-#include "engine/physics/layers.h"
+#include "engine/physics/collision_matrix.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
@@ -22,7 +22,7 @@ class Collider;
 struct StaticColliderInfo {
   const Collider* collider = nullptr;
   ShapeGeometry shape;  // world sizes
-  Vector3 position;     // the shape's centre, world space
+  Vector3 position;     // the shape's center, world space
   Quaternion rotation;  // the shape's orientation
   Bounds bounds;        // world axis-aligned box around it
   int layer = 0;

@@ -21,7 +21,7 @@ void ComplainOnce(std::string& last, const std::string& message) {
   Debug::Log(message);
 }
 
-namespace service_detail {
+namespace detail {
 
 const char* TypeName(const ColliderRecord& r) {
   if (r.controller) return "CharacterController";
@@ -89,18 +89,18 @@ void DestroyOwnActor(State& s, ColliderRecord& r) {
   r.actor = {};
 }
 
-// A static or follower collider: its own actor at its Transform, the centre
+// A static or follower collider: its own actor at its Transform, the center
 // as the shape's offset.
 void PlaceOwnActor(State& s, ColliderRecord& r, ActorKind kind) {
   Collider& c = *r.collider;
-  const Vector3 centre = Vector3::Scale(r.fields.center, r.lossyScale);
+  const Vector3 center = Vector3::Scale(r.fields.center, r.lossyScale);
   const Vector3 position = c.transform().position();
   const Quaternion rotation = c.transform().rotation();
   if (!r.valid) {
     DestroyOwnActor(s, r);
     return;
   }
-  ActorShape shape = ShapeOf(r, centre, Quaternion::identity());
+  ActorShape shape = ShapeOf(r, center, Quaternion::identity());
   if (!r.actor || s.physics.kind(r.actor) != kind) {
     DestroyOwnActor(s, r);
     ActorDesc d;
@@ -172,8 +172,8 @@ void RelativePose(const ColliderRecord& r, const Transform& body, Vector3* posit
                   Quaternion* rotation) {
   const Transform& t = r.collider->transform();
   const Quaternion inverse = Quaternion::Inverse(body.rotation());
-  const Vector3 centre = t.TransformPoint(r.fields.center);
-  *position = inverse * (centre - body.position());
+  const Vector3 center = t.TransformPoint(r.fields.center);
+  *position = inverse * (center - body.position());
   *rotation = inverse * t.rotation();
 }
 
@@ -337,7 +337,7 @@ CharacterShape ControllerShape(const CharacterController& cc, Vector3 scale) {
   return shape;
 }
 
-Vector3 ControllerCentre(const CharacterController& cc) {
+Vector3 ControllerCenter(const CharacterController& cc) {
   return cc.transform().TransformPoint(cc.center);
 }
 
@@ -373,29 +373,30 @@ void SyncController(State& s, ColliderRecord& r) {
     DestroyOwnActor(s, r);
     return;
   }
-  const Vector3 centre = ControllerCentre(cc);
+  const Vector3 center = ControllerCenter(cc);
   ActorShape capsule = ShapeOf(r, Vector3::zero(), Quaternion::identity());
   if (!r.actor) {
     ActorDesc d;
     d.kind = ActorKind::Kinematic;
-    d.position = centre;
+    d.position = center;
     d.layer = r.layer;
     d.shapes.push_back(capsule);
     r.actor = s.physics.CreateActor(d);
   } else {
     s.physics.SetShapes(r.actor, std::span<const ActorShape>(&capsule, 1), &s.ended);
     s.physics.SetLayer(r.actor, r.layer);
-    if (centre.IsFinite()) s.physics.SetPose(r.actor, centre, Quaternion::identity());
+    if (center.IsFinite()) s.physics.SetPose(r.actor, center, Quaternion::identity());
   }
   s.physics.SetCollisionEnabled(r.actor, r.detect, &s.ended);
   QueueEnded(s);
 }
 
-}  // namespace service_detail
+}  // namespace detail
 
-using namespace service_detail;
+using namespace detail;
 
-PhysicsService::State::State(World& w) : world(w), layers(Layers()), physics(layers) {
+PhysicsService::State::State(World& w)
+    : world(w), layers(CollisionMatrix::Game()), physics(layers) {
   staticWatch.state = this;
 }
 
@@ -426,7 +427,7 @@ PhysicsService::~PhysicsService() {
 PhysicsWorld& PhysicsService::physicsWorld() {
   return state_->physics;
 }
-LayerSettings& PhysicsService::layers() {
+CollisionMatrix& PhysicsService::layers() {
   return state_->layers;
 }
 

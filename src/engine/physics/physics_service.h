@@ -13,7 +13,7 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 class PhysicsWorld;
-class LayerSettings;
+class CollisionMatrix;
 
 // The physics of one world: the Bullet world and the bookkeeping that ties
 // its actors to the colliders, bodies and character controllers of the
@@ -44,7 +44,7 @@ class PhysicsService : public Service {
   void SyncIfStale();
 
   PhysicsWorld& physicsWorld();
-  LayerSettings& layers();
+  CollisionMatrix& layers();
   bool queriesHitTriggers = true;
 
   // Query helpers behind the Physics facade (inputs already checked).
@@ -88,7 +88,7 @@ class PhysicsService : public Service {
 // has no collider to simulate).
 struct PhysicsService::BodyAccess {
   PhysicsWorld* world = nullptr;
-  ActorId actor;
+  ActorHandle actor;
   explicit operator bool() const { return world && actor; }
 };
 

@@ -67,7 +67,7 @@ bool LayerOverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
   return a->kind == ActorKind::Dynamic || b->kind == ActorKind::Dynamic;
 }
 
-PhysicsWorld::Impl::Impl(const LayerSettings& l) : layers(l) {
+PhysicsWorld::Impl::Impl(const CollisionMatrix& l) : layers(l) {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
@@ -92,7 +92,7 @@ bool PhysicsWorld::Impl::BuildShapes(Actor& a, std::span<const ActorShape> shape
   if (shapes.empty() || shapes.size() > static_cast<size_t>(kMaxShapesPerActor)) return false;
   for (const ActorShape& s : shapes)
     if (!s.geometry.IsValid() || !Finite(s.localPosition) || !Finite(s.localRotation) ||
-        s.layer < 0 || s.layer >= LayerSettings::kCount)
+        s.layer < 0 || s.layer >= CollisionMatrix::kCount)
       return false;
 
   std::vector<ShapeSlot> slots;
@@ -334,13 +334,13 @@ void PhysicsWorld::Impl::WakeAround(const btVector3& min, const btVector3& max) 
   broadphase->aabbTest(min, max, waker);
 }
 
-PhysicsWorld::PhysicsWorld(const LayerSettings& layers) : impl_(std::make_unique<Impl>(layers)) {}
+PhysicsWorld::PhysicsWorld(const CollisionMatrix& layers) : impl_(std::make_unique<Impl>(layers)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-ActorId PhysicsWorld::CreateActor(const ActorDesc& desc) {
+ActorHandle PhysicsWorld::CreateActor(const ActorDesc& desc) {
   if (!Finite(desc.position) || !Finite(desc.rotation)) return {};
-  if (desc.layer < 0 || desc.layer >= LayerSettings::kCount) return {};
+  if (desc.layer < 0 || desc.layer >= CollisionMatrix::kCount) return {};
   if (desc.kind == ActorKind::Dynamic && !(Finite(desc.mass) && desc.mass > 0)) return {};
 
   auto actor = std::make_unique<Actor>();
@@ -378,7 +378,7 @@ ActorId PhysicsWorld::CreateActor(const ActorDesc& desc) {
   return {index, a.generation};
 }
 
-void PhysicsWorld::DestroyActor(ActorId id, std::vector<ContactEvent>* ended) {
+void PhysicsWorld::DestroyActor(ActorHandle id, std::vector<ContactEvent>* ended) {
   Actor* a = impl_->Get(id);
   if (!a) return;
   impl_->EndPairs(*a, ended);
@@ -391,7 +391,7 @@ void PhysicsWorld::DestroyActor(ActorId id, std::vector<ContactEvent>* ended) {
   --impl_->liveCount;
 }
 
-bool PhysicsWorld::IsValid(ActorId id) const {
+bool PhysicsWorld::IsValid(ActorHandle id) const {
   return impl_->Get(id) != nullptr;
 }
 
@@ -399,7 +399,8 @@ int PhysicsWorld::actorCount() const {
   return impl_->liveCount;
 }
 
-void PhysicsWorld::SetCollisionEnabled(ActorId id, bool enabled, std::vector<ContactEvent>* ended) {
+void PhysicsWorld::SetCollisionEnabled(ActorHandle id, bool enabled,
+                                       std::vector<ContactEvent>* ended) {
   Actor* a = impl_->Get(id);
   if (!a || a->collisionEnabled == enabled) return;
   a->collisionEnabled = enabled;
@@ -411,12 +412,12 @@ void PhysicsWorld::SetCollisionEnabled(ActorId id, bool enabled, std::vector<Con
   }
 }
 
-bool PhysicsWorld::collisionEnabled(ActorId id) const {
+bool PhysicsWorld::collisionEnabled(ActorHandle id) const {
   const Actor* a = impl_->Get(id);
   return a && a->collisionEnabled;
 }
 
-bool PhysicsWorld::SetShapes(ActorId id, std::span<const ActorShape> shapes,
+bool PhysicsWorld::SetShapes(ActorHandle id, std::span<const ActorShape> shapes,
                              std::vector<ContactEvent>* ended) {
   Actor* a = impl_->Get(id);
   if (!a) return false;
@@ -443,10 +444,10 @@ bool PhysicsWorld::SetShapes(ActorId id, std::span<const ActorShape> shapes,
   return ok;
 }
 
-void PhysicsWorld::SetShapeLayer(ActorId id, int shape, int layer) {
+void PhysicsWorld::SetShapeLayer(ActorHandle id, int shape, int layer) {
   Actor* a = impl_->Get(id);
   if (!a || shape < 0 || shape >= static_cast<int>(a->shapes.size()) || layer < 0 ||
-      layer >= LayerSettings::kCount)
+      layer >= CollisionMatrix::kCount)
     return;
   a->shapes[shape].desc.layer = layer;
   if (static_cast<size_t>(shape) < a->items.size())
@@ -455,14 +456,14 @@ void PhysicsWorld::SetShapeLayer(ActorId id, int shape, int layer) {
   for (const ShapeSlot& s : a->shapes) a->shapeLayerBits |= 1u << s.desc.layer;
 }
 
-void PhysicsWorld::SetLayer(ActorId id, int layer) {
+void PhysicsWorld::SetLayer(ActorHandle id, int layer) {
   Actor* a = impl_->Get(id);
-  if (!a || layer < 0 || layer >= LayerSettings::kCount || a->layer == layer) return;
+  if (!a || layer < 0 || layer >= CollisionMatrix::kCount || a->layer == layer) return;
   a->layer = layer;
   impl_->Refilter(*a);
 }
 
-void PhysicsWorld::SetTrigger(ActorId id, bool isTrigger) {
+void PhysicsWorld::SetTrigger(ActorHandle id, bool isTrigger) {
   Actor* a = impl_->Get(id);
   if (!a || a->trigger == isTrigger) return;
   const bool wasIn = a->inWorld;
@@ -472,7 +473,7 @@ void PhysicsWorld::SetTrigger(ActorId id, bool isTrigger) {
   if (wasIn) impl_->AddToWorld(*a);
 }
 
-bool PhysicsWorld::SetKind(ActorId id, ActorKind kind) {
+bool PhysicsWorld::SetKind(ActorHandle id, ActorKind kind) {
   Actor* a = impl_->Get(id);
   if (!a) return false;
   if (a->kind == kind) return true;
@@ -488,7 +489,7 @@ bool PhysicsWorld::SetKind(ActorId id, ActorKind kind) {
   return true;
 }
 
-bool PhysicsWorld::ShapeBounds(ActorId id, int shape, Vector3* min, Vector3* max) const {
+bool PhysicsWorld::ShapeBounds(ActorHandle id, int shape, Vector3* min, Vector3* max) const {
   const Actor* a = impl_->Get(id);
   if (!a || shape < 0 || shape >= static_cast<int>(a->shapes.size())) return false;
   btVector3 mn, mx;
@@ -498,12 +499,12 @@ bool PhysicsWorld::ShapeBounds(ActorId id, int shape, Vector3* min, Vector3* max
   return true;
 }
 
-ActorKind PhysicsWorld::kind(ActorId id) const {
+ActorKind PhysicsWorld::kind(ActorHandle id) const {
   const Actor* a = impl_->Get(id);
   return a ? a->kind : ActorKind::Static;
 }
 
-bool PhysicsWorld::SetPose(ActorId id, Vector3 position, Quaternion rotation) {
+bool PhysicsWorld::SetPose(ActorHandle id, Vector3 position, Quaternion rotation) {
   Actor* a = impl_->Get(id);
   if (!a || !Finite(position) || !Finite(rotation)) return false;
   btRigidBody& b = *a->body;
@@ -535,7 +536,7 @@ bool PhysicsWorld::SetPose(ActorId id, Vector3 position, Quaternion rotation) {
   return true;
 }
 
-bool PhysicsWorld::MoveKinematic(ActorId id, Vector3 position, Quaternion rotation) {
+bool PhysicsWorld::MoveKinematic(ActorHandle id, Vector3 position, Quaternion rotation) {
   Actor* a = impl_->Get(id);
   if (!a || !Finite(position) || !Finite(rotation)) return false;
   if (a->kind != ActorKind::Kinematic) return SetPose(id, position, rotation);
@@ -549,19 +550,19 @@ bool PhysicsWorld::MoveKinematic(ActorId id, Vector3 position, Quaternion rotati
   return true;
 }
 
-Vector3 PhysicsWorld::position(ActorId id) const {
+Vector3 PhysicsWorld::position(ActorHandle id) const {
   const Actor* a = impl_->Get(id);
   if (!a) return {};
   return FromBt((a->body->getWorldTransform() * a->offset.inverse()).getOrigin());
 }
 
-Quaternion PhysicsWorld::rotation(ActorId id) const {
+Quaternion PhysicsWorld::rotation(ActorHandle id) const {
   const Actor* a = impl_->Get(id);
   if (!a) return {};
   return FromBt((a->body->getWorldTransform() * a->offset.inverse()).getRotation());
 }
 
-bool PhysicsWorld::SetMass(ActorId id, float mass) {
+bool PhysicsWorld::SetMass(ActorHandle id, float mass) {
   Actor* a = impl_->Get(id);
   if (!a || !Finite(mass) || mass <= 0) return false;
   a->mass = mass;
@@ -569,14 +570,14 @@ bool PhysicsWorld::SetMass(ActorId id, float mass) {
   return true;
 }
 
-void PhysicsWorld::SetDrag(ActorId id, float linear, float angular) {
+void PhysicsWorld::SetDrag(ActorHandle id, float linear, float angular) {
   Actor* a = impl_->Get(id);
   if (!a || !Finite(linear) || !Finite(angular)) return;
   a->drag = std::max(0.0f, linear);
   a->angularDrag = std::max(0.0f, angular);
 }
 
-void PhysicsWorld::SetGravityEnabled(ActorId id, bool enabled) {
+void PhysicsWorld::SetGravityEnabled(ActorHandle id, bool enabled) {
   Actor* a = impl_->Get(id);
   if (!a) return;
   a->gravity = enabled;
@@ -586,19 +587,19 @@ void PhysicsWorld::SetGravityEnabled(ActorId id, bool enabled) {
   }
 }
 
-void PhysicsWorld::SetConstraints(ActorId id, RigidbodyConstraints constraints) {
+void PhysicsWorld::SetConstraints(ActorHandle id, RigidbodyConstraints constraints) {
   Actor* a = impl_->Get(id);
   if (!a) return;
   a->constraints = constraints;
   if (a->kind == ActorKind::Dynamic) impl_->ApplyKind(*a);
 }
 
-Vector3 PhysicsWorld::linearVelocity(ActorId id) const {
+Vector3 PhysicsWorld::linearVelocity(ActorHandle id) const {
   const Actor* a = impl_->Get(id);
   return a ? FromBt(a->body->getLinearVelocity()) : Vector3{};
 }
 
-bool PhysicsWorld::SetLinearVelocity(ActorId id, Vector3 v) {
+bool PhysicsWorld::SetLinearVelocity(ActorHandle id, Vector3 v) {
   Actor* a = impl_->Get(id);
   if (!a || !Finite(v) || a->kind != ActorKind::Dynamic) return false;
   a->body->setLinearVelocity(ToBt(v) * a->body->getLinearFactor());
@@ -606,12 +607,12 @@ bool PhysicsWorld::SetLinearVelocity(ActorId id, Vector3 v) {
   return true;
 }
 
-Vector3 PhysicsWorld::angularVelocity(ActorId id) const {
+Vector3 PhysicsWorld::angularVelocity(ActorHandle id) const {
   const Actor* a = impl_->Get(id);
   return a ? FromBt(a->body->getAngularVelocity()) : Vector3{};
 }
 
-bool PhysicsWorld::SetAngularVelocity(ActorId id, Vector3 w) {
+bool PhysicsWorld::SetAngularVelocity(ActorHandle id, Vector3 w) {
   Actor* a = impl_->Get(id);
   if (!a || !Finite(w) || a->kind != ActorKind::Dynamic) return false;
   a->body->setAngularVelocity(ToBt(w) * a->body->getAngularFactor());
@@ -619,7 +620,8 @@ bool PhysicsWorld::SetAngularVelocity(ActorId id, Vector3 w) {
   return true;
 }
 
-bool PhysicsWorld::AddForceAtPosition(ActorId id, Vector3 force, Vector3 position, ForceMode mode) {
+bool PhysicsWorld::AddForceAtPosition(ActorHandle id, Vector3 force, Vector3 position,
+                                      ForceMode mode) {
   Actor* a = impl_->Get(id);
   if (!a || !Finite(force) || !Finite(position)) return false;
   if (a->kind != ActorKind::Dynamic) return true;  // kinematic and static bodies ignore forces
@@ -644,13 +646,13 @@ bool PhysicsWorld::AddForceAtPosition(ActorId id, Vector3 force, Vector3 positio
   return true;
 }
 
-bool PhysicsWorld::AddForce(ActorId id, Vector3 force, ForceMode mode) {
+bool PhysicsWorld::AddForce(ActorHandle id, Vector3 force, ForceMode mode) {
   Actor* a = impl_->Get(id);
   if (!a) return false;
   return AddForceAtPosition(id, force, FromBt(a->body->getCenterOfMassPosition()), mode);
 }
 
-bool PhysicsWorld::AddTorque(ActorId id, Vector3 torque, ForceMode mode) {
+bool PhysicsWorld::AddTorque(ActorHandle id, Vector3 torque, ForceMode mode) {
   Actor* a = impl_->Get(id);
   if (!a || !Finite(torque)) return false;
   if (a->kind != ActorKind::Dynamic) return true;
@@ -674,12 +676,12 @@ bool PhysicsWorld::AddTorque(ActorId id, Vector3 torque, ForceMode mode) {
   return true;
 }
 
-bool PhysicsWorld::IsSleeping(ActorId id) const {
+bool PhysicsWorld::IsSleeping(ActorHandle id) const {
   const Actor* a = impl_->Get(id);
   return a && a->kind == ActorKind::Dynamic && !a->body->isActive();
 }
 
-void PhysicsWorld::Sleep(ActorId id) {
+void PhysicsWorld::Sleep(ActorHandle id) {
   Actor* a = impl_->Get(id);
   if (!a || a->kind != ActorKind::Dynamic) return;
   a->body->setLinearVelocity(btVector3(0, 0, 0));
@@ -687,12 +689,12 @@ void PhysicsWorld::Sleep(ActorId id) {
   a->body->setActivationState(ISLAND_SLEEPING);
 }
 
-void PhysicsWorld::WakeUp(ActorId id) {
+void PhysicsWorld::WakeUp(ActorHandle id) {
   Actor* a = impl_->Get(id);
   if (a && a->kind == ActorKind::Dynamic) a->body->activate(true);
 }
 
-Vector3 PhysicsWorld::PointVelocity(ActorId id, Vector3 point) const {
+Vector3 PhysicsWorld::PointVelocity(ActorHandle id, Vector3 point) const {
   const Actor* a = impl_->Get(id);
   if (!a || !Finite(point)) return {};
   const btRigidBody& b = *a->body;

@@ -7,23 +7,20 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/physics_types.h"
 
 namespace engine {
 
-class LayerSettings;
+class CollisionMatrix;
 
 // Handle of one actor of a PhysicsWorld: a slot index and the slot's
 // generation, so a handle kept past DestroyActor reads as stale instead of
 // reaching the slot's next tenant. A default handle is none.
-struct ActorId {
-  uint32_t index = 0;
-  uint32_t generation = 0;
-  explicit operator bool() const { return generation != 0; }
-  bool operator==(const ActorId&) const = default;
-};
+struct ActorTag;
+using ActorHandle = Handle<ActorTag>;
 
 // Static actors never move by themselves (the owner may place them); kinematic
 // ones are moved by their owner and push dynamic ones; dynamic ones are moved
@@ -74,7 +71,7 @@ struct QueryHit {
   Vector3 point;
   Vector3 normal;
   float distance = 0;
-  ActorId actor;
+  ActorHandle actor;
   int shape = 0;
   void* user = nullptr;
 };
@@ -84,7 +81,7 @@ struct QueryHit {
 struct QueryFilter {
   int layerMask = ~(1 << 2);
   bool hitTriggers = true;
-  ActorId ignore;  // an actor the query passes through (the caster itself)
+  ActorHandle ignore;  // an actor the query passes through (the caster itself)
   // When set, a shape counts only if this returns true for its user pointer.
   bool (*accept)(const void* user, const void* context) = nullptr;
   const void* acceptContext = nullptr;
@@ -104,7 +101,7 @@ struct ContactPointData {
 
 struct ContactEvent {
   ContactEventType type = ContactEventType::TriggerEnter;
-  ActorId a, b;
+  ActorHandle a, b;
   int shapeA = 0, shapeB = 0;
   void* userA = nullptr;
   void* userB = nullptr;
@@ -125,7 +122,7 @@ struct StepEvents {
 // A static shape as the navigation builder sees it (see ForEachStaticShape).
 struct StaticShapeView {
   ShapeGeometry geometry;
-  Vector3 position;  // shape centre, world
+  Vector3 position;  // shape center, world
   Quaternion rotation;
   Vector3 boundsMin, boundsMax;  // world axis-aligned box around the shape
   int layer = 0;
@@ -150,65 +147,66 @@ class PhysicsWorld {
  public:
   // `layers` must outlive the world; the world rereads it when its version
   // changes.
-  explicit PhysicsWorld(const LayerSettings& layers);
+  explicit PhysicsWorld(const CollisionMatrix& layers);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   // Actors. CreateActor returns none for a bad description.
-  ActorId CreateActor(const ActorDesc& desc);
+  ActorHandle CreateActor(const ActorDesc& desc);
   // Ends the actor's pairs; the trigger pairs that were overlapping are
   // appended to `ended` as TriggerExit events (when given) so the caller can
   // tell the survivors.
-  void DestroyActor(ActorId id, std::vector<ContactEvent>* ended = nullptr);
-  bool IsValid(ActorId id) const;
+  void DestroyActor(ActorHandle id, std::vector<ContactEvent>* ended = nullptr);
+  bool IsValid(ActorHandle id) const;
 
   // Takes the actor out of (or back into) collisions and queries, keeping its
   // state. Taking it out ends its pairs as DestroyActor does.
-  void SetCollisionEnabled(ActorId id, bool enabled, std::vector<ContactEvent>* ended = nullptr);
-  bool collisionEnabled(ActorId id) const;
+  void SetCollisionEnabled(ActorHandle id, bool enabled,
+                           std::vector<ContactEvent>* ended = nullptr);
+  bool collisionEnabled(ActorHandle id) const;
 
   // Replaces the shapes. When the new list holds the same user pointers in
   // the same order (a resize), the actor's pairs carry on; otherwise they end
   // as with DestroyActor.
-  bool SetShapes(ActorId id, std::span<const ActorShape> shapes,
+  bool SetShapes(ActorHandle id, std::span<const ActorShape> shapes,
                  std::vector<ContactEvent>* ended = nullptr);
   // World-space box around one shape; false for a stale handle.
-  bool ShapeBounds(ActorId id, int shape, Vector3* min, Vector3* max) const;
-  void SetShapeLayer(ActorId id, int shape, int layer);
-  void SetLayer(ActorId id, int layer);
-  void SetTrigger(ActorId id, bool isTrigger);
-  bool SetKind(ActorId id, ActorKind kind);
-  ActorKind kind(ActorId id) const;
+  bool ShapeBounds(ActorHandle id, int shape, Vector3* min, Vector3* max) const;
+  void SetShapeLayer(ActorHandle id, int shape, int layer);
+  void SetLayer(ActorHandle id, int layer);
+  void SetTrigger(ActorHandle id, bool isTrigger);
+  bool SetKind(ActorHandle id, ActorKind kind);
+  ActorKind kind(ActorHandle id) const;
 
   // Pivot pose. SetPose places the actor at once, a teleport that gives it no
   // velocity (a dynamic actor keeps the one it had).
-  bool SetPose(ActorId id, Vector3 position, Quaternion rotation);
+  bool SetPose(ActorHandle id, Vector3 position, Quaternion rotation);
   // Kinematic actors: the pose the next step moves to, with the velocity
   // that takes (so what is in the way is pushed). Other kinds: SetPose.
-  bool MoveKinematic(ActorId id, Vector3 position, Quaternion rotation);
-  Vector3 position(ActorId id) const;
-  Quaternion rotation(ActorId id) const;
+  bool MoveKinematic(ActorHandle id, Vector3 position, Quaternion rotation);
+  Vector3 position(ActorHandle id) const;
+  Quaternion rotation(ActorHandle id) const;
 
   // Dynamic actors.
-  bool SetMass(ActorId id, float mass);
+  bool SetMass(ActorHandle id, float mass);
   // Linear and angular drag per second: each step scales the velocity by
   // 1 / (1 + drag × dt).
-  void SetDrag(ActorId id, float linear, float angular);
-  void SetGravityEnabled(ActorId id, bool enabled);
-  void SetConstraints(ActorId id, RigidbodyConstraints constraints);
-  Vector3 linearVelocity(ActorId id) const;
-  bool SetLinearVelocity(ActorId id, Vector3 v);
-  Vector3 angularVelocity(ActorId id) const;  // radians per second
-  bool SetAngularVelocity(ActorId id, Vector3 w);
-  bool AddForce(ActorId id, Vector3 force, ForceMode mode);
-  bool AddForceAtPosition(ActorId id, Vector3 force, Vector3 position, ForceMode mode);
-  bool AddTorque(ActorId id, Vector3 torque, ForceMode mode);
-  bool IsSleeping(ActorId id) const;
-  void Sleep(ActorId id);
-  void WakeUp(ActorId id);
+  void SetDrag(ActorHandle id, float linear, float angular);
+  void SetGravityEnabled(ActorHandle id, bool enabled);
+  void SetConstraints(ActorHandle id, RigidbodyConstraints constraints);
+  Vector3 linearVelocity(ActorHandle id) const;
+  bool SetLinearVelocity(ActorHandle id, Vector3 v);
+  Vector3 angularVelocity(ActorHandle id) const;  // radians per second
+  bool SetAngularVelocity(ActorHandle id, Vector3 w);
+  bool AddForce(ActorHandle id, Vector3 force, ForceMode mode);
+  bool AddForceAtPosition(ActorHandle id, Vector3 force, Vector3 position, ForceMode mode);
+  bool AddTorque(ActorHandle id, Vector3 torque, ForceMode mode);
+  bool IsSleeping(ActorHandle id) const;
+  void Sleep(ActorHandle id);
+  void WakeUp(ActorHandle id);
   // Velocity of the actor's material at a world point (any kind).
-  Vector3 PointVelocity(ActorId id, Vector3 point) const;
+  Vector3 PointVelocity(ActorHandle id, Vector3 point) const;
 
   Vector3 gravity() const;
   void gravity(Vector3 g);
@@ -235,7 +233,7 @@ class PhysicsWorld {
                          std::span<QueryHit> hits) const;
 
   // Sweeps an upright capsule (axis y) of `radius` and end-to-end `height`
-  // centred at `center`. Only shapes whose layer bit is in the mask and which
+  // centered at `center`. Only shapes whose layer bit is in the mask and which
   // are not triggers count. Used by the character capsule's moves.
   std::optional<QueryHit> CapsuleSweep(Vector3 center, float radius, float height,
                                        Vector3 direction, float maxDistance,
@@ -245,14 +243,14 @@ class PhysicsWorld {
   // normal × (clearance − distance), summed into `push`. Returns the number
   // of such shapes. Dynamic actors are skipped (the capsule does not give way
   // to loose bodies; they give way to it).
-  int CapsulePenetration(Vector3 centre, float radius, float height, float clearance,
+  int CapsulePenetration(Vector3 center, float radius, float height, float clearance,
                          const QueryFilter& filter, Vector3* push) const;
 
   // The solid shapes passing `filter` whose boxes overlap the box min..max,
   // gathered once so that the several sweeps of one character move need not
   // walk the broadphase each time. Valid until actors change.
   struct ShapeSet {
-    std::vector<ActorId> actors;
+    std::vector<ActorHandle> actors;
     std::vector<int> shapes;
     std::vector<uint8_t> dynamic;  // dynamic actors block sweeps but are not pushed out of
     void Clear() {
@@ -265,7 +263,7 @@ class PhysicsWorld {
   // CapsuleSweep and CapsulePenetration among a gathered set only.
   std::optional<QueryHit> CapsuleSweep(const ShapeSet& among, Vector3 center, float radius,
                                        float height, Vector3 direction, float maxDistance) const;
-  int CapsulePenetration(const ShapeSet& among, Vector3 centre, float radius, float height,
+  int CapsulePenetration(const ShapeSet& among, Vector3 center, float radius, float height,
                          float clearance, Vector3* push) const;
 
   // The surface a hit lies on. For a box this is the face at the hit point; on

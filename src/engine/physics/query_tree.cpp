@@ -172,7 +172,7 @@ int* QueryTree::Split(int* first, int* last, int depth) {
     });
     return middle;
   };
-  // Near the depth cap, or with every centre in one spot, halve by count.
+  // Near the depth cap, or with every center in one spot, halve by count.
   if (depth + CeilLog2(count) >= kMaxDepth - 1 || !(extent[longest] > 0)) return median(longest);
 
   // Binned surface area heuristic over the three axes, and one more candidate: the largest item

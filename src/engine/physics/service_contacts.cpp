@@ -16,7 +16,7 @@
 #include "engine/physics/physics_service.h"
 
 namespace engine {
-namespace service_detail {
+namespace detail {
 namespace {
 
 // The objects that hear about a collider's contacts: its own and, when it
@@ -128,9 +128,9 @@ bool NotPartOf(const void* user, const void* context) {
 }
 
 }  // namespace
-}  // namespace service_detail
+}  // namespace detail
 
-using namespace service_detail;
+using namespace detail;
 
 CollisionFlags PhysicsService::MoveController(CharacterController& cc, Vector3 motion) {
   State& s = *state_;
@@ -150,17 +150,17 @@ CollisionFlags PhysicsService::MoveController(CharacterController& cc, Vector3 m
   Transform& t = cc.transform();
   const CharacterShape shape = ControllerShape(cc, r.lossyScale);
   CharacterMove move;
-  move.centre = ControllerCentre(cc);
+  move.center = ControllerCenter(cc);
   const int mask = static_cast<int>(s.layers.CollisionMask(cc.gameObject().layer()));
   const QueryFilter probe{mask, false, r.actor, &NotPartOf, &t};
   if (!MoveCharacter(s.physics, probe, shape, motion, cc.isGrounded(), move))
     return CollisionFlags::None;
 
-  const Vector3 start = ControllerCentre(cc);
-  const Vector3 delta = move.centre - start;
+  const Vector3 start = ControllerCenter(cc);
+  const Vector3 delta = move.center - start;
   t.position(t.position() + delta);
   r.seenChange = t.changeCount();
-  s.physics.MoveKinematic(r.actor, move.centre, Quaternion::identity());
+  s.physics.MoveKinematic(r.actor, move.center, Quaternion::identity());
   PhysicsAccess::Flags(cc) = move.flags;
   const float dt = Time::deltaTime();
   PhysicsAccess::Velocity(cc) = dt > 0 ? delta / dt : Vector3::zero();

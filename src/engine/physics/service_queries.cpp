@@ -109,7 +109,7 @@ Bounds PhysicsService::BoundsOf(const Collider& c) {
   Bounds none(c.transform().position(), Vector3::zero());
   if (index < 0) return none;
   const ColliderRecord& r = state_->colliders[index];
-  ActorId actor = r.actor;
+  ActorHandle actor = r.actor;
   int shape = r.shape;
   if (r.placement == Placement::BodyShape && r.body >= 0) actor = state_->bodies[r.body].actor;
   Vector3 mn, mx;

@@ -12,7 +12,7 @@
 #include "engine/physics/physics_service.h"
 
 namespace engine {
-namespace service_detail {
+namespace detail {
 
 namespace {
 
@@ -232,9 +232,9 @@ void WriteBack(State& s) {
   }
 }
 
-}  // namespace service_detail
+}  // namespace detail
 
-using namespace service_detail;
+using namespace detail;
 
 void PhysicsService::SyncTransforms() {
   SyncAll(*state_);

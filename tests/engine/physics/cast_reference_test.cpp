@@ -62,7 +62,7 @@ struct PlacedShape {
   }
 };
 
-// The distance from an upright capsule (centre c, radius r, half segment hs) or, with hs 0, a
+// The distance from an upright capsule (center c, radius r, half segment hs) or, with hs 0, a
 // sphere, to the shape: the nearest point of its segment, found by ternary search (the distance
 // to a convex shape is convex along a line).
 double CastDistance(const PlacedShape& s, D3 c, double r, double hs) {
@@ -139,7 +139,7 @@ TEST_P(CastReference, MatchesTheExactReferenceFromInsideAndOutside) {
     s.position = Vector3{unit(rng), unit(rng), unit(rng)};
     s.rotation = c.upright ? Quaternion::Euler(0, angle(rng), 0)
                            : Quaternion::Euler(angle(rng), angle(rng), angle(rng));
-    LayerSettings layers;
+    CollisionMatrix layers;
     PhysicsWorld world(layers);
     ActorShape shape;
     shape.geometry = s.geometry;
@@ -176,9 +176,9 @@ TEST_P(CastReference, MatchesTheExactReferenceFromInsideAndOutside) {
       EXPECT_NEAR(hit->distance, *ref.distance, 1e-3) << "trial " << trial << " probe " << probe;
       // The contact lies on the shape's surface, and the normal points out of the grown shape.
       EXPECT_NEAR(s.Distance(D3(hit->point)), 0, 2e-3) << "trial " << trial << " probe " << probe;
-      const D3 centre = D3(origin) + D3(direction) * hit->distance;
+      const D3 center = D3(origin) + D3(direction) * hit->distance;
       const D3 n(hit->normal);
-      EXPECT_NEAR(CastDistance(s, centre + n * 0.01, radius, hs), 0.01, 2e-3)
+      EXPECT_NEAR(CastDistance(s, center + n * 0.01, radius, hs), 0.01, 2e-3)
           << "trial " << trial << " probe " << probe;
     }
   }

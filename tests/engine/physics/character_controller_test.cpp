@@ -10,7 +10,7 @@ namespace {
 
 using namespace physics_test;
 
-// A player-like controller: its Transform at the feet, the capsule centred
+// A player-like controller: its Transform at the feet, the capsule centered
 // half its height above them.
 class Controller : public PhysicsTest {
  protected:
@@ -94,7 +94,7 @@ TEST_F(Controller, GroundedOnTheFloorAndNotPastALedge) {
   ASSERT_TRUE(cc->isGrounded());
   Walk({2, 0, 0}, 40);  // to x ≈ -1.4
   EXPECT_TRUE(cc->isGrounded());
-  Walk({2, 0, 0}, 50);  // centre 0.6 m past the edge, more than the capsule's radius
+  Walk({2, 0, 0}, 50);  // center 0.6 m past the edge, more than the capsule's radius
   EXPECT_FALSE(cc->isGrounded());
   EXPECT_LT(feet(), 2.4f);
 }
@@ -102,7 +102,7 @@ TEST_F(Controller, GroundedOnTheFloorAndNotPastALedge) {
 TEST_F(Controller, CrouchingHalvesTheHeightAndKeepsTheFeetOnTheGround) {
   Walk({0, 0, 0}, 5);
   const float standing = feet();
-  // As the player body does it: height halved, centre at half the new height.
+  // As the player body does it: height halved, center at half the new height.
   cc->height *= 0.5f;
   cc->center = {cc->center.x, cc->height / 2, cc->center.z};
   Walk({0, 0, 0}, 3);

@@ -37,7 +37,7 @@ struct Shapes {
     capsule.user = Tag(5);
     AddActor(world, {0, 0, -4}, capsule, ActorOptions::Layer(0));
   }
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world;
 };
 

@@ -63,7 +63,7 @@ std::optional<double> RayBox(const TownBox& b, Vector3 origin, Vector3 direction
 
 TEST(TownRaycast, EveryRayFindsTheNearestBoxTheReferenceFinds) {
   const std::vector<TownBox> town = Town();
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world(layers);
   for (size_t i = 0; i < town.size(); ++i)
     AddActor(world, town[i].position, BoxShape(town[i].half * 2, Tag(static_cast<int>(i) + 1)),

@@ -2,7 +2,7 @@
 
 // Small helpers that put shapes into a bare PhysicsWorld for the tests.
 
-#include "engine/physics/layers.h"
+#include "engine/physics/collision_matrix.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine::physics_test {
@@ -48,8 +48,8 @@ struct ActorOptions {
   }
 };
 
-inline ActorId AddActor(PhysicsWorld& world, Vector3 position, ActorShape shape,
-                        ActorOptions options = {}) {
+inline ActorHandle AddActor(PhysicsWorld& world, Vector3 position, ActorShape shape,
+                            ActorOptions options = {}) {
   ActorDesc d;
   d.kind = options.kind;
   d.position = position;

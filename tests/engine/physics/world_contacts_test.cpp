@@ -32,9 +32,9 @@ class TriggerWorld : public ::testing::Test {
     world.Step(kDt, e);
     return e;
   }
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world;
-  ActorId trigger, ball;
+  ActorHandle trigger, ball;
 };
 
 TEST_F(TriggerWorld, EnterOnceStayEveryStepExitOnce) {
@@ -107,7 +107,7 @@ TEST_F(TriggerWorld, LayerMatrixSilencesPairs) {
 // Drops a ball from `height` (its lowest point above the floor) and returns
 // the collision event it makes on landing.
 ContactEvent DropBall(float height, StepEvents* points = nullptr) {
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world(layers);
   AddActor(world, {0, -0.5f, 0}, BoxShape({10, 1, 10}, Tag(1)));
   AddActor(world, {0, height + 0.25f, 0}, SphereShape(0.25f, Tag(2)),
@@ -145,11 +145,11 @@ TEST(PhysicsContacts, CollisionEnterCarriesTheImpactSpeedAndPoints) {
 }
 
 TEST(PhysicsContacts, RestingBodiesEnterOnceAndSleep) {
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world(layers);
   AddActor(world, {0, -0.5f, 0}, BoxShape({10, 1, 10}, Tag(1)));
-  const ActorId box = AddActor(world, {0, 1, 0}, BoxShape({0.5f, 0.5f, 0.5f}, Tag(2)),
-                               ActorOptions::Of(ActorKind::Dynamic));
+  const ActorHandle box = AddActor(world, {0, 1, 0}, BoxShape({0.5f, 0.5f, 0.5f}, Tag(2)),
+                                   ActorOptions::Of(ActorKind::Dynamic));
   int enters = 0;
   for (int i = 0; i < 300; ++i) {
     StepEvents e;
@@ -165,10 +165,10 @@ TEST(PhysicsContacts, RestingBodiesEnterOnceAndSleep) {
 }
 
 TEST(PhysicsBodies, KinematicSwitchStopsAndReleasesABody) {
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world(layers);
-  const ActorId box = AddActor(world, {0, 10, 0}, BoxShape({1, 1, 1}, Tag(1)),
-                               ActorOptions::Of(ActorKind::Dynamic));
+  const ActorHandle box = AddActor(world, {0, 10, 0}, BoxShape({1, 1, 1}, Tag(1)),
+                                   ActorOptions::Of(ActorKind::Dynamic));
   StepEvents e;
   for (int i = 0; i < 10; ++i) world.Step(kDt, e);
   EXPECT_LT(world.linearVelocity(box).y, -1.5f);
@@ -187,12 +187,12 @@ TEST(PhysicsBodies, KinematicSwitchStopsAndReleasesABody) {
 }
 
 TEST(PhysicsBodies, MovingKinematicBodyPushesAndStaticOnesDoNot) {
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world(layers);
   world.gravity({0, 0, 0});
-  const ActorId pusher = AddActor(world, {-2, 0, 0}, BoxShape({1, 1, 1}, Tag(1)),
-                                  ActorOptions::Of(ActorKind::Kinematic));
-  const ActorId box =
+  const ActorHandle pusher = AddActor(world, {-2, 0, 0}, BoxShape({1, 1, 1}, Tag(1)),
+                                      ActorOptions::Of(ActorKind::Kinematic));
+  const ActorHandle box =
       AddActor(world, {0, 0, 0}, BoxShape({1, 1, 1}, Tag(2)), ActorOptions::Of(ActorKind::Dynamic));
   StepEvents e;
   for (int i = 1; i <= 50; ++i) {
@@ -203,10 +203,10 @@ TEST(PhysicsBodies, MovingKinematicBodyPushesAndStaticOnesDoNot) {
 }
 
 TEST(PhysicsBodies, ConstraintsAndGravitySwitch) {
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world(layers);
-  const ActorId box = AddActor(world, {0, 10, 0}, BoxShape({1, 1, 1}, Tag(1)),
-                               ActorOptions::Of(ActorKind::Dynamic));
+  const ActorHandle box = AddActor(world, {0, 10, 0}, BoxShape({1, 1, 1}, Tag(1)),
+                                   ActorOptions::Of(ActorKind::Dynamic));
   world.SetConstraints(
       box, RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
   world.SetLinearVelocity(box, {1, 5, 0});
@@ -227,10 +227,10 @@ TEST(PhysicsBodies, ConstraintsAndGravitySwitch) {
 }
 
 TEST(PhysicsBodies, DragSlowsByTheGivenRate) {
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world(layers);
   world.gravity({0, 0, 0});
-  const ActorId box =
+  const ActorHandle box =
       AddActor(world, {0, 0, 0}, SphereShape(0.5f, Tag(1)), ActorOptions::Of(ActorKind::Dynamic));
   world.SetDrag(box, 1, 0);
   world.SetLinearVelocity(box, {10, 0, 0});

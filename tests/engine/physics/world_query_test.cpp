@@ -26,7 +26,7 @@ class QueryWorld : public ::testing::Test {
     AddActor(world, {5, 0, 0}, BoxShape({1, 1, 1}, Tag(3)));
     AddActor(world, {10, 0, 0}, BoxShape({1, 1, 1}, Tag(4)), ActorOptions::Layer(9));
   }
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world;
 };
 
@@ -84,7 +84,7 @@ TEST_F(QueryWorld, SphereCastOptions) {
   constexpr float r = 0.25f;
   for (const CastCase& c : kCastCases) {
     SCOPED_TRACE(c.name);
-    // The sphere touches a face r before its centre would reach it.
+    // The sphere touches a face r before its center would reach it.
     const std::optional<QueryHit> hit = world.SphereCast(c.origin, r, {1, 0, 0}, c.maxDistance,
                                                          QueryFilter{c.mask, c.hitTriggers, {}});
     const bool found = hit.has_value();
@@ -165,7 +165,7 @@ TEST_F(QueryWorld, BadInputFindsNothingAndLeavesTheWorldUsable) {
 }
 
 TEST_F(QueryWorld, IgnoredActorAndMovedStaticShapes) {
-  const ActorId wall = AddActor(world, {0, 0, 3}, BoxShape({1, 1, 1}, Tag(7)));
+  const ActorHandle wall = AddActor(world, {0, 0, 3}, BoxShape({1, 1, 1}, Tag(7)));
   std::optional<QueryHit> hit;
   const QueryFilter all{LayerMask::kAllLayers, true, {}};
   ASSERT_TRUE((hit = world.Raycast({0, 0, 0}, {0, 0, 1}, 10, all)));
@@ -181,7 +181,7 @@ TEST_F(QueryWorld, IgnoredActorAndMovedStaticShapes) {
 }
 
 TEST(PhysicsQueries, CompoundShapesReportTheShapeHitAndItsLayer) {
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld world(layers);
   ActorDesc d;
   d.kind = ActorKind::Dynamic;
@@ -189,7 +189,7 @@ TEST(PhysicsQueries, CompoundShapesReportTheShapeHitAndItsLayer) {
   d.shapes.push_back(SphereShape(0.5f, Tag(2), 2));
   d.shapes[1].localPosition = {0, 3, 0};
   world.gravity({0, 0, 0});
-  const ActorId body = world.CreateActor(d);
+  const ActorHandle body = world.CreateActor(d);
   ASSERT_TRUE(body);
   std::optional<QueryHit> hit;
   ASSERT_TRUE((hit = world.Raycast({-5, 3, 0}, {1, 0, 0}, 10,

@@ -20,7 +20,7 @@ struct RayHit {
   btVector3 normal{0, 0, 0};  // outward surface normal at the hit
 };
 
-bool RaySphere(const btVector3& o, const btVector3& d, btScalar maxT, const btVector3& centre,
+bool RaySphere(const btVector3& o, const btVector3& d, btScalar maxT, const btVector3& center,
                btScalar radius, RayHit* hit);
 // A capsule around the segment a-b.
 bool RayCapsule(const btVector3& o, const btVector3& d, btScalar maxT, const btVector3& a,

@@ -9,10 +9,10 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/physics/capsule_sweep.h"
 #include "engine/physics/character_controller.h"
-#include "engine/physics/character_motor.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/layers.h"
+#include "engine/physics/collision_matrix.h"
 #include "engine/physics/physics_service.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -30,9 +30,9 @@ struct ColliderRecord {
   bool alive = false;
   uint64_t serial = 0;  // join order
   Placement placement = Placement::None;
-  int body = -1;  // BodyRecord index while attached to a body
-  ActorId actor;  // own actor (Static, Follower, Controller)
-  int shape = 0;  // index in its actor
+  int body = -1;      // BodyRecord index while attached to a body
+  ActorHandle actor;  // own actor (Static, Follower, Controller)
+  int shape = 0;      // index in its actor
 
   // What was last applied, to notice changes.
   uint64_t seenChange = ~uint64_t{0};
@@ -54,7 +54,7 @@ struct ColliderRecord {
 struct BodyRecord {
   Rigidbody* rb = nullptr;
   bool alive = false;
-  ActorId actor;
+  ActorHandle actor;
   std::vector<int> members;  // attached collider records
   bool shapesDirty = true;
   bool actorIsTrigger = false;
@@ -92,7 +92,7 @@ struct PhysicsService::State {
   std::vector<int> reattach;           // scratch of a sync
 
   World& world;
-  LayerSettings layers;
+  CollisionMatrix layers;
   PhysicsWorld physics;
 
   std::vector<ColliderRecord> colliders;
@@ -131,7 +131,7 @@ struct PhysicsAccess {
 void ComplainOnce(std::string& last, const std::string& message);
 
 // The service's steps, shared by its files.
-namespace service_detail {
+namespace detail {
 using State = PhysicsService::State;
 bool DescribeCollider(ColliderRecord& r, ShapeGeometry* out);
 void ReadCollider(ColliderRecord& r);
@@ -155,7 +155,7 @@ void AttachCollider(State& s, int index);
 void WriteBack(State& s);
 void DispatchContacts(State& s);
 CharacterShape ControllerShape(const CharacterController& cc, Vector3 scale);
-Vector3 ControllerCentre(const CharacterController& cc);
-}  // namespace service_detail
+Vector3 ControllerCenter(const CharacterController& cc);
+}  // namespace detail
 
 }  // namespace engine

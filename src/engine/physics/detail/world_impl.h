@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/collision_matrix.h"
 #include "engine/physics/detail/query_tree.h"
-#include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -68,7 +68,7 @@ struct Actor {
   std::vector<ShapeSlot> shapes;
   std::unique_ptr<btCompoundShape> compound;  // only with more than one shape
   // Pivot to Bullet body frame: a single shape's own local pose (so a lone
-  // collider's centre is the body's centre of mass), identity for compounds.
+  // collider's center is the body's center of mass), identity for compounds.
   btTransform offset = btTransform::getIdentity();
   std::unique_ptr<btRigidBody> body;
   // The query tree items of the shapes while in the world, in the static or
@@ -82,7 +82,7 @@ struct Actor {
 };
 
 struct PairRecord {
-  ActorId a, b;  // oriented as first reported
+  ActorHandle a, b;  // oriented as first reported
   int shapeA = 0, shapeB = 0;
   bool trigger = false;
   uint32_t seenStep = 0;
@@ -91,10 +91,10 @@ struct PairRecord {
 class LayerOverlapFilter;
 
 struct PhysicsWorld::Impl {
-  explicit Impl(const LayerSettings& layers);
+  explicit Impl(const CollisionMatrix& layers);
   ~Impl();
 
-  const LayerSettings& layers;
+  const CollisionMatrix& layers;
   uint32_t layersVersion = 0;
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
@@ -162,7 +162,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<uint64_t, size_t> touchingSlot;
   std::vector<std::pair<uint64_t, PairRecord>> ended;
 
-  Actor* Get(ActorId id) const {
+  Actor* Get(ActorHandle id) const {
     if (id.generation == 0 || id.index >= actors.size()) return nullptr;
     Actor* a = actors[id.index].get();
     return a && a->alive && a->generation == id.generation ? a : nullptr;
@@ -174,7 +174,7 @@ struct PhysicsWorld::Impl {
     Actor* a = actors[index].get();
     return a && a->alive ? a : nullptr;
   }
-  ActorId IdOf(const Actor& a) const {
+  ActorHandle IdOf(const Actor& a) const {
     return {static_cast<uint32_t>(a.body->getUserIndex()), a.generation};
   }
 

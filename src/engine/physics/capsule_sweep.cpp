@@ -1,4 +1,4 @@
-#include "engine/physics/character_motor.h"
+#include "engine/physics/capsule_sweep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +31,9 @@ struct Pass {
   // The shapes near the whole move, gathered once.
   PhysicsWorld::ShapeSet near;
 
-  void Gather(Vector3 centre, float reach) {
+  void Gather(Vector3 center, float reach) {
     const Vector3 half{radius + reach, height * 0.5f + reach, radius + reach};
-    world.GatherShapes(centre - half, centre + half, filter, near);
+    world.GatherShapes(center - half, center + half, filter, near);
   }
 
   // Moves `pos` along `dir` (unit) by up to `dist`, stopping kGap short of a
@@ -59,7 +59,7 @@ struct Pass {
 };
 
 struct Outcome {
-  Vector3 centre;
+  Vector3 center;
   CollisionFlags flags = CollisionFlags::None;
   bool landedSteep = false;
   bool landedTooHigh = false;
@@ -162,7 +162,7 @@ Outcome RunPasses(Pass& pass, Vector3 start, Vector3 displacement, float stepUp,
       if (rest.y >= 0) break;
     }
   }
-  out.centre = pos;
+  out.center = pos;
   out.hits = std::move(pass.move.hits);
   return out;
 }
@@ -178,7 +178,7 @@ bool CharacterShape::IsValid() const {
 bool MoveCharacter(const PhysicsWorld& world, const QueryFilter& filter,
                    const CharacterShape& shape, Vector3 displacement, bool wasGrounded,
                    CharacterMove& move) {
-  if (!displacement.IsFinite() || !move.centre.IsFinite() || !shape.IsValid()) return false;
+  if (!displacement.IsFinite() || !move.center.IsFinite() || !shape.IsValid()) return false;
   if (displacement.magnitude() < shape.minMoveDistance) {
     move.hits.clear();
     return true;
@@ -202,19 +202,19 @@ bool MoveCharacter(const PhysicsWorld& world, const QueryFilter& filter,
                            : 0.0f;
   // Everything the move can reach: its length, the step lift and the gaps.
   const float reach = displacement.magnitude() + stepUp + 2 * kGap + kGatherMargin;
-  Vector3 start = move.centre;
+  Vector3 start = move.center;
   pass.Gather(start, reach);
   Depenetrate(pass, start);
-  if ((start - move.centre).magnitude() > kGatherMargin) pass.Gather(start, reach);
+  if ((start - move.center).magnitude() > kGatherMargin) pass.Gather(start, reach);
   Outcome out = RunPasses(pass, start, displacement, stepUp, shape.stepOffset);
   // A step is taken back when it ended on a steep surface higher up (slopes
   // are not climbed in steps) or on ground higher than a step.
-  const float rise = out.centre.y - start.y;
+  const float rise = out.center.y - start.y;
   if (stepUp > 0 && (out.landedTooHigh || (out.landedSteep && rise > kClimbTolerance) ||
                      rise > shape.stepOffset + kClimbTolerance))
     out = RunPasses(pass, start, displacement, 0.0f, shape.stepOffset);
 
-  move.centre = out.centre;
+  move.center = out.center;
   move.flags = out.flags;
   move.hits = std::move(out.hits);
   return true;

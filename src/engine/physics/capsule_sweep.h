@@ -38,7 +38,7 @@ struct CharacterHit {
 };
 
 struct CharacterMove {
-  Vector3 centre;  // in: where the capsule is; out: where it ended
+  Vector3 center;  // in: where the capsule is; out: where it ended
   CollisionFlags flags = CollisionFlags::None;
   std::vector<CharacterHit> hits;  // one per shape touched, in the order met
 };
@@ -55,7 +55,7 @@ struct CharacterMove {
 //
 // `wasGrounded`: whether the previous move ended on the ground.
 // Returns false (and leaves `move` untouched) for a non-finite displacement or
-// centre or an invalid shape.
+// center or an invalid shape.
 bool MoveCharacter(const PhysicsWorld& world, const QueryFilter& filter,
                    const CharacterShape& shape, Vector3 displacement, bool wasGrounded,
                    CharacterMove& move);
