@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
 #include "game/framework/save_hooks.h"
+#include "game/hud/canvas_ui_controller.h"
 #include "game/player/body_blend.h"
 #include "game/player/first_person_controller_my.h"
 #include "game/player/player_hooks.h"
@@ -69,15 +70,19 @@ void FPSAnimatorController::Start() {
     engine::Debug::Log("FPSAnimatorController: no CharacterController on the player");
 }
 
-// The HUD's buttons reach the body through CanvasUIController's events
-// (e_SitDownButtonClick and e_StandUpButtonClick to SetCrouch,
-// e_JumpButtonClick to SetJump); those subscriptions join here with the HUD.
+// The HUD's buttons reach the body through CanvasUIController's events.
 void FPSAnimatorController::OnEnable() {
   E_Grounded.Subscribe(this, &FPSAnimatorController::OnLanded);
+  CanvasUIController::e_SitDownButtonClick.Subscribe(this, &FPSAnimatorController::SetCrouch);
+  CanvasUIController::e_StandUpButtonClick.Subscribe(this, &FPSAnimatorController::SetCrouch);
+  CanvasUIController::e_JumpButtonClick.Subscribe(this, &FPSAnimatorController::SetJump);
 }
 
 void FPSAnimatorController::OnDisable() {
   E_Grounded.Unsubscribe(this, &FPSAnimatorController::OnLanded);
+  CanvasUIController::e_SitDownButtonClick.Unsubscribe(this, &FPSAnimatorController::SetCrouch);
+  CanvasUIController::e_StandUpButtonClick.Unsubscribe(this, &FPSAnimatorController::SetCrouch);
+  CanvasUIController::e_JumpButtonClick.Unsubscribe(this, &FPSAnimatorController::SetJump);
 }
 
 void FPSAnimatorController::OnLanded() {

@@ -6,15 +6,14 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/render/outline.h"
+#include "game/player/i_interactive_object.h"
 
 namespace game {
 
 // A health box in the world: using it refills the player's stamina; it stays and
 // can be used again. Its outline shows while the player is near.
-//
-// The interaction ray finds it as an interactive object and calls Use (the
-// interaction targeting derives it from IInteractiveObject once that is in the game).
-class StaminaRestorHealthBox : public engine::Component {
+// The interaction ray finds it as an interactive object and calls Use.
+class StaminaRestorHealthBox : public engine::Component, public IInteractiveObject {
  public:
   int restoreValue = 100;
   std::shared_ptr<engine::AudioClip> restoreSound;
@@ -22,7 +21,7 @@ class StaminaRestorHealthBox : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void Use();
+  void Use() override;
   void EnableOutline();
   void DisableOutline();
   void OnTriggerEnter(engine::Collider& other) override;
