@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hud_street_fixture.h"
+#include "support/screen_size.h"
 
 namespace game {
 namespace {
@@ -162,6 +163,32 @@ TEST_F(HudControls, ThrowPressAndReleaseRaiseOnlyWhileThrowIsUsable) {
   CanvasUIController::e_ThrowButtonRelease.Unsubscribe(this);
   EXPECT_EQ(press, 1);
   EXPECT_EQ(release, 1);
+}
+
+// A thumb needs about 10 mm: 63 px on a 6-inch 2340 x 1080 phone in landscape.
+// The layout scales from the canvas's reference size, so a smaller screen of the
+// same physical size gets proportionally fewer pixels, never a smaller button.
+TEST_F(HudControls, EveryButtonIsAThumbWideOnPhoneScreens) {
+  struct Screen {
+    int width, height;
+    float minPixels;
+  };
+  const Screen screens[] = {{2340, 1080, 63}, {1600, 720, 42}};
+  const char* const buttons[] = {"InteractBtn", "JumpBtn", "CrouchBtn", "StandUpBtn", "ReloadBtn",
+                                 "ShootBtn",    "UseBtn",  "GrabBtn",   "ThrowBtn"};
+  for (const Screen& screen : screens) {
+    testing_support::ScreenSize size(screen.width, screen.height);
+    Step();
+    for (const char* name : buttons) {
+      SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height) + " " +
+                   name);
+      engine::Rect r = engine::RectTransformOf(Btn(name)->gameObject()).screenRect();
+      EXPECT_GE(r.width, screen.minPixels);
+      EXPECT_GE(r.height, screen.minPixels);
+      EXPECT_GE(r.xMin(), 0);
+      EXPECT_LE(r.xMax(), screen.width) << "on screen";
+    }
+  }
 }
 
 }  // namespace
