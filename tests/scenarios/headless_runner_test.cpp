@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "support/test_paths.h"
 
@@ -43,12 +44,19 @@ int RunHushtown(const std::string& args) {
   return Hushtown(args + " --data-dir " + dir.string()).code;
 }
 
-// A copy of the game data the build made, to run the game on another copy.
-fs::path CopyOfGameData() {
-  const fs::path copy = testing_support::FreshTempDir("game-data") / "data";
-  fs::copy(fs::path(HUSHTOWN_BINARY_DIR) / "data", copy, fs::copy_options::recursive);
-  return copy;
-}
+// A copy of the game data the build made, to run the game on another copy; removed
+// with the test (it holds the sounds too).
+struct GameDataCopy {
+  fs::path root = testing_support::FreshTempDir("game-data");
+  fs::path data = root / "data";
+  GameDataCopy() {
+    fs::copy(fs::path(HUSHTOWN_BINARY_DIR) / "data", data, fs::copy_options::recursive);
+  }
+  ~GameDataCopy() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
 
 }  // namespace
 
@@ -115,7 +123,8 @@ TEST(HeadlessRunner, RefusesBadCommandLinesWithOneLineAndTheDocumentedCode) {
 // The game runs on a copy of its data named on the command line or in the environment,
 // and really reads that copy: a scene taken out of it is missed.
 TEST(HeadlessRunner, RunsOnTheGameDataFolderItIsGiven) {
-  const fs::path copy = CopyOfGameData();
+  const GameDataCopy game;
+  const fs::path& copy = game.data;
   const std::string player = " --data-dir " + testing_support::FreshTempDir("runner").string();
   EXPECT_EQ(Hushtown("--headless --frames 5 --game-data " + copy.string() + player).code, 0);
   EXPECT_EQ(Hushtown("--headless --frames 5" + player, "HUSHTOWN_GAME_DATA=" + copy.string()).code,
@@ -134,7 +143,8 @@ TEST(HeadlessRunner, RunsOnTheGameDataFolderItIsGiven) {
 
 // The tools take the same folder and the same usage code.
 TEST(HeadlessRunner, ToolsTakeTheGameDataFolderAndTheUsageCode) {
-  const fs::path copy = CopyOfGameData();
+  const GameDataCopy game;
+  const fs::path& copy = game.data;
   EXPECT_EQ(Hushtown("l10n check --game-data " + copy.string()).code, 0);
   EXPECT_EQ(Hushtown("l10n check", "HUSHTOWN_GAME_DATA=" + copy.string()).code, 0);
   const Outcome missing = Hushtown("l10n check --game-data /no/such/folder");

@@ -276,6 +276,7 @@ TEST(AuthoringTools, ImportsFiftyThousandEntriesAndNamesTheirLines) {
   const engine::Result<void> broken = ImportTables(tables, {}, from, {});
   ASSERT_FALSE(broken);
   EXPECT_THAT(broken.error().place, testing::HasSubstr("line 350000: Hint of \"hint_49999\""));
+  fs::remove_all(data);  // some 40 MB of tables: not left behind for every run
 }
 
 }  // namespace
