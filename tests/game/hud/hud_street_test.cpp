@@ -141,5 +141,26 @@ TEST_F(HudStreet, EventsFireOnlyWhenTheHitObjectChanges) {
   EXPECT_EQ(changed, 1);
 }
 
+// Both streets that carry the HUD prefab find every part of it.
+TEST_F(HudStreet, TheHudPrefabHasEveryNamedPartInBothStreets) {
+  for (const char* scene : {"test/HudStreet", "Game"}) {
+    SCOPED_TRACE(scene);
+    log.Clear();
+    ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene(scene)));
+    Step(3);
+    EXPECT_FALSE(log.Contains("CanvasUIController: no"));
+    EXPECT_FALSE(log.Contains("FirstPersonRaycaster: no"));
+    CanvasUIController* h = CanvasUIController::Instance();
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(h->interactButton && h->jumpButton && h->crouchButton && h->standUpButton &&
+                h->reloadButton && h->shootButton && h->useButton && h->grabButton &&
+                h->throwButton && h->centerPoint && h->centerProgressCircle &&
+                h->blockControlImage && h->staminaMeter && h->noiseMeter &&
+                CanvasUIController::hintImageTemplate);
+    EXPECT_FALSE(CanvasUIController::hintImageTemplate->gameObject().activeSelf());
+    EXPECT_EQ(h->GrabBtnList.size(), 4u);
+  }
+}
+
 }  // namespace
 }  // namespace game
