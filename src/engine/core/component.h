@@ -82,6 +82,12 @@ class Component : public Object {
   virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
   virtual void OnAnimatorIK(int /*layerIndex*/) {}
 
+  // Asked of each component that has not woken yet, just before its object
+  // wakes. True takes the whole object (with its children) away before
+  // anything on it runs: it stays asleep and is destroyed at the end of the
+  // frame. A second copy of a single-instance component refuses this way.
+  virtual bool RefusesObject() const { return false; }
+
   // Which per-frame hooks this type overrides (bits of FrameCallback).
   std::uint8_t frameCallbacks() const { return frameCallbacks_; }
   // A copy of this component's values for Instantiate, or none for a type

@@ -66,7 +66,8 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::SetActiveInHierarchy(bool active) {
-  if (dormant_ || destroying_ || active == activeInHierarchy_) return;
+  if (dormant_ || destroying_ || refused_ || active == activeInHierarchy_) return;
+  if (active && Refuse()) return;
   activeInHierarchy_ = active;
   Ref<GameObject> self(this);
   if (active) {
@@ -90,6 +91,18 @@ void GameObject::SetActiveInHierarchy(bool active) {
       GameObject& g = t->gameObject();
       g.SetActiveInHierarchy(active && g.activeSelf_);
     }
+}
+
+bool GameObject::Refuse() {
+  bool refused = false;
+  for (const auto& c : components_)
+    if (!c->awoken_ && c->RefusesObject()) refused = true;
+  if (!refused) return false;
+  // Not destroyed now: whoever is waking the object (a scene load,
+  // Instantiate) may still hold it, so it goes at the end of the frame.
+  refused_ = true;
+  world_->ScheduleDestroy(this, 0);
+  return true;
 }
 
 void GameObject::WakeComponents() {
@@ -116,6 +129,13 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   world_->RegisterComponent(c);
   c->startIndex_ = static_cast<int>(world_->starts_.size());
   world_->starts_.push_back(c);
+  if (activeInHierarchy_ && c->RefusesObject()) {
+    // Added to an object that is awake: the others leave as on deactivation.
+    SetActiveInHierarchy(false);
+    refused_ = true;
+    world_->ScheduleDestroy(this, 0);
+    return c;
+  }
   if (activeInHierarchy_) {
     Ref<Component> alive(c);
     c->awoken_ = true;

@@ -109,6 +109,7 @@ class GameObject : public Object {
 
   void SetActiveInHierarchy(bool active);
   void WakeComponents();
+  bool Refuse();
 
   World* world_;
   std::string name_;
@@ -119,6 +120,7 @@ class GameObject : public Object {
   bool destroyScheduled_ = false;
   bool destroying_ = false;
   bool dormant_ = false;
+  bool refused_ = false;  // a component refused it: it never wakes again
   int scene_ = 0;
   int worldIndex_ = -1;
   Transform* transform_ = nullptr;

@@ -9,7 +9,8 @@ namespace game {
 
 // Base of the components that exist once per scene (the HUD, the storyline,
 // the save service...). The first one created fills the class's slot; a
-// second one removes its whole object. Every scene unload resets the class's
+// second one removes its whole object before anything on it runs (Awake,
+// Start, Update). Every scene unload resets the class's
 // static state (its static events) and empties the slot, so nothing of one
 // scene is called from the next.
 //
@@ -29,8 +30,13 @@ class Singletone : public engine::Component {
     engine::SceneManager::sceneUnloaded().Unsubscribe(this);
   }
 
+  // A duplicate takes its whole object away before anything on it wakes.
+  bool RefusesObject() const final { return instance_ && instance_.get() != this; }
+
   void Awake() final {
     if (instance_ && instance_.get() != this) {
+      // Two copies on one object woke together: stop the rest from waking.
+      gameObject().SetActive(false);
       engine::Destroy(&gameObject());
       return;
     }

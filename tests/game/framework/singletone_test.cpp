@@ -1,4 +1,8 @@
 #include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/data/assets.h"
 #include "engine/data/register.h"
@@ -28,6 +32,24 @@ struct Listener : Component {
   void Ping() { ++pings; }
 };
 
+// Notes every callback of a component that shares an object with a duplicate.
+struct LifeRecorder : Component {
+  static inline std::vector<std::string> calls;
+  void Awake() override { calls.push_back(name() + ".Awake"); }
+  void OnEnable() override { calls.push_back(name() + ".OnEnable"); }
+  void Start() override { calls.push_back(name() + ".Start"); }
+  void Update() override { calls.push_back(name() + ".Update"); }
+};
+ENGINE_REGISTER_COMPONENT(LifeRecorder, "TestLifeRecorder") {}
+
+// Runs its work once, in its first Update.
+struct InFrame : Component {
+  std::function<void()> work;
+  void Update() override {
+    if (work) std::exchange(work, {})();
+  }
+};
+
 class Singletones : public WorldTest {
  protected:
   Singletones() : dir(testing_support::FreshTempDir("single")) {
@@ -36,11 +58,17 @@ class Singletones : public WorldTest {
     Hub::inits = 0;
     Listener::pings = 0;
     std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "build.json") << R"({"scenes": ["Menu", "Game"]})";
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Menu", "Game", "Dupes"]})";
     std::ofstream(dir / "scenes/Menu.json") << R"({"objects": [{"name": "M"}]})";
     std::ofstream(dir / "scenes/Game.json") << R"({"objects": [
         {"name": "First", "components": [{"type": "TestHub"}]},
         {"name": "Second", "components": [{"type": "TestHub"}, {"type": "UpdateEngine"}]}]})";
+    // Duplicates before and after other components, with a child.
+    std::ofstream(dir / "scenes/Dupes.json") << R"({"objects": [
+        {"name": "First", "components": [{"type": "TestHub"}]},
+        {"name": "Before", "components": [{"type": "TestLifeRecorder"}, {"type": "TestHub"}],
+         "children": [{"name": "Child", "components": [{"type": "TestLifeRecorder"}]}]},
+        {"name": "After", "components": [{"type": "TestHub"}, {"type": "TestLifeRecorder"}]}]})";
   }
   ~Singletones() override {
     Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
@@ -92,4 +120,57 @@ TEST_F(Singletones, UpdateEngineDoesNothingWithOrWithoutItsLists) {
   u->managedNotBehaviourBases.resize(2);
   Step(3);
   EXPECT_EQ(u->frameCallbacks(), 0);
+}
+
+TEST_F(Singletones, ADuplicateAndItsObjectRunNothingButTheirRemoval) {
+  struct Case {
+    const char* name;
+    std::function<void()> load;
+  };
+  const Case cases[] = {
+      {"loaded outside a frame", [] { EXPECT_TRUE(SceneManager::LoadScene("Dupes")); }},
+      {"loaded during a frame",
+       [this] {
+         Make("loader")->AddComponent<InFrame>()->work = [] {
+           EXPECT_TRUE(SceneManager::LoadScene("Dupes"));
+         };
+         Step();
+       }},
+      {"loaded in the background",
+       [this] {
+         SceneManager::LoadSceneAsync("Dupes");
+         Step(3);
+         EXPECT_EQ(SceneManager::GetActiveScene().name, "Dupes");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+    Hub::inits = 0;
+    LifeRecorder::calls.clear();
+    c.load();
+    EXPECT_EQ(GameObject::Find("Before"), nullptr);
+    EXPECT_EQ(GameObject::Find("After"), nullptr);
+    Step(2);
+    EXPECT_TRUE(LifeRecorder::calls.empty()) << LifeRecorder::calls.front();
+    EXPECT_TRUE(FindObjectsOfType<LifeRecorder>(true).empty());
+    EXPECT_EQ(FindObjectsOfType<Hub>(true).size(), 1u);
+    EXPECT_EQ(Hub::inits, 1);
+    ASSERT_NE(Hub::Instance(), nullptr);
+    EXPECT_EQ(Hub::Instance()->gameObject().name(), "First");
+  }
+}
+
+TEST_F(Singletones, ADuplicateAddedToAnAwakeObjectTakesItAway) {
+  GameObject* first = Make("first");
+  first->AddComponent<Hub>();
+  GameObject* other = Make("other");
+  other->AddComponent<LifeRecorder>();
+  LifeRecorder::calls.clear();
+  Ref<GameObject> gone(other);
+  other->AddComponent<Hub>();
+  Step();
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(LifeRecorder::calls.empty()) << LifeRecorder::calls.front();
+  EXPECT_EQ(Hub::inits, 1);
 }
