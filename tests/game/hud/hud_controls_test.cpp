@@ -86,6 +86,21 @@ TEST_F(HudControls, TheCrouchPairFollowsTheBody) {
   EXPECT_EQ(TakeRaised(), (std::vector<std::string>{"SitDownClick", "StandUpClick"}));
 }
 
+TEST_F(HudControls, StandUpUnderALowCeilingLeavesStandUpShowing) {
+  TapButton("CrouchBtn");
+  Step(5);
+  ASSERT_TRUE(Shown("StandUpBtn"));
+  body->playerTransform->position(engine::Vector3(6, 0, 6));  // under the slab at 1.3 m
+  Step(10);
+  Record();
+  TapButton("StandUpBtn");
+  Step(5);
+  EXPECT_EQ(TakeRaised(), std::vector<std::string>{"StandUpClick"});
+  EXPECT_TRUE(body->Crouch()) << "the body refused";
+  EXPECT_TRUE(Shown("StandUpBtn")) << "the pair stays as it was";
+  EXPECT_FALSE(Shown("CrouchBtn"));
+}
+
 TEST_F(HudControls, JumpByTapAndBySpaceRaisesTheJumpAndTheBodyJumps) {
   Record();
   TapButton("JumpBtn");
