@@ -37,7 +37,7 @@ NavBuildInput BuildInputFromColliders(const std::vector<StaticColliderInfo>& col
       case ShapeType::Capsule: {
         Vector3 half{g.radius, g.radius, g.radius};
         const float along = std::max(g.radius, g.height * 0.5f);
-        (g.axis == 0 ? half.x : g.axis == 2 ? half.z : half.y) = along;
+        (g.axis == CapsuleAxis::X ? half.x : g.axis == CapsuleAxis::Z ? half.z : half.y) = along;
         in.obstacleBoxes.push_back({c.position, half, c.rotation});
         break;
       }

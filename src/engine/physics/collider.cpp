@@ -94,7 +94,7 @@ bool ScaledGeometry(const Collider::LocalShape& shape, Vector3 scale, ShapeGeome
         return fail(fmt::format("direction {} must be 0, 1 or 2", shape.direction));
       const float axis[3] = {s.x, s.y, s.z};
       const int d = shape.direction;
-      g.axis = d;
+      g.axis = static_cast<CapsuleAxis>(d);
       g.radius = shape.radius * std::max(axis[(d + 1) % 3], axis[(d + 2) % 3]);
       // A capsule shorter than its caps is a sphere.
       g.height = std::max(shape.height * axis[d], 2 * g.radius);

@@ -367,7 +367,7 @@ void SyncController(State& s, ColliderRecord& r) {
     r.geometry.type = ShapeType::Capsule;
     r.geometry.radius = shape.radius;
     r.geometry.height = shape.height;
-    r.geometry.axis = 1;
+    r.geometry.axis = CapsuleAxis::Y;
   }
   if (!r.valid) {
     DestroyOwnActor(s, r);

@@ -32,8 +32,8 @@ bool ShapeGeometry::IsValid() const {
     case ShapeType::Sphere:
       return Finite(radius) && radius > 0;
     case ShapeType::Capsule:
-      return Finite(radius) && Finite(height) && radius > 0 && height >= 2 * radius && axis >= 0 &&
-             axis <= 2;
+      return Finite(radius) && Finite(height) && radius > 0 && height >= 2 * radius &&
+             static_cast<int>(axis) <= 2;
   }
   return false;
 }
@@ -46,8 +46,8 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeGeometry& g) {
       return std::make_unique<btSphereShape>(g.radius);
     case ShapeType::Capsule: {
       float cylinder = std::max(0.0f, g.height - 2 * g.radius);
-      if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(g.radius, cylinder);
-      if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(g.radius, cylinder);
+      if (g.axis == CapsuleAxis::X) return std::make_unique<btCapsuleShapeX>(g.radius, cylinder);
+      if (g.axis == CapsuleAxis::Z) return std::make_unique<btCapsuleShapeZ>(g.radius, cylinder);
       return std::make_unique<btCapsuleShape>(g.radius, cylinder);
     }
   }

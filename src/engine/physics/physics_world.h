@@ -29,14 +29,17 @@ enum class ActorKind : uint8_t { Static, Kinematic, Dynamic };
 
 enum class ShapeType : uint8_t { Box, Sphere, Capsule };
 
+// The local axis a capsule runs along.
+enum class CapsuleAxis : uint8_t { X = 0, Y = 1, Z = 2 };
+
 // One collision shape in world units (scale already applied). A capsule's
-// height is measured end to end, caps included; `axis` 0, 1, 2 is x, y, z.
+// height is measured end to end, caps included.
 struct ShapeGeometry {
   ShapeType type = ShapeType::Box;
   Vector3 halfExtents{0.5f, 0.5f, 0.5f};  // box
   float radius = 0.5f;                    // sphere, capsule
   float height = 2.0f;                    // capsule (at least 2 × radius)
-  int axis = 1;                           // capsule
+  CapsuleAxis axis = CapsuleAxis::Y;      // capsule
 
   // Finite, positive sizes and a known axis.
   bool IsValid() const;

@@ -52,9 +52,10 @@ struct PlacedShape {
       case ShapeType::Capsule: {
         const double half = std::max(0.0, geometry.height * 0.5 - geometry.radius);
         D3 onAxis;
-        const double along = geometry.axis == 0 ? q.x : geometry.axis == 1 ? q.y : q.z;
+        const int axis = static_cast<int>(geometry.axis);
+        const double along = axis == 0 ? q.x : axis == 1 ? q.y : q.z;
         const double clamped = std::clamp(along, -half, half);
-        (geometry.axis == 0 ? onAxis.x : geometry.axis == 1 ? onAxis.y : onAxis.z) = clamped;
+        (axis == 0 ? onAxis.x : axis == 1 ? onAxis.y : onAxis.z) = clamped;
         return (q - onAxis).Length() - geometry.radius;
       }
     }
@@ -135,7 +136,7 @@ TEST_P(CastReference, MatchesTheExactReferenceFromInsideAndOutside) {
     s.geometry.halfExtents = {size(rng), size(rng), size(rng)};
     s.geometry.radius = size(rng) * 0.6f;
     s.geometry.height = s.geometry.radius * 2 + size(rng) * 2;
-    s.geometry.axis = c.upright ? 1 : trial % 3;
+    s.geometry.axis = c.upright ? CapsuleAxis::Y : static_cast<CapsuleAxis>(trial % 3);
     s.position = Vector3{unit(rng), unit(rng), unit(rng)};
     s.rotation = c.upright ? Quaternion::Euler(0, angle(rng), 0)
                            : Quaternion::Euler(angle(rng), angle(rng), angle(rng));

@@ -25,7 +25,7 @@ struct Shapes {
     capsule.geometry.type = ShapeType::Capsule;
     capsule.geometry.radius = 0.4f;
     capsule.geometry.height = 2.2f;
-    capsule.geometry.axis = 2;
+    capsule.geometry.axis = CapsuleAxis::Z;
     capsule.user = Tag(3);
     const ActorOptions turned = ActorOptions::Layer(0).Rotated(Quaternion::Euler(20, 35, 10));
     AddActor(world, {0, 0, 0}, BoxShape({1.5f, 0.6f, 1.0f}, Tag(1)), turned);
@@ -33,7 +33,7 @@ struct Shapes {
     AddActor(world, {0, 0, 4}, capsule, turned);
     AddActor(world, {-4, 0, 0}, BoxShape({1, 2, 1}, Tag(4)),
              ActorOptions::Layer(0).Rotated(Quaternion::Euler(0, 30, 0)));
-    capsule.geometry.axis = 1;
+    capsule.geometry.axis = CapsuleAxis::Y;
     capsule.user = Tag(5);
     AddActor(world, {0, 0, -4}, capsule, ActorOptions::Layer(0));
   }
