@@ -158,8 +158,7 @@ uint64_t AnimatorNameHash(std::string_view name);
 // data/ ("animators/eyelids.json").
 template <>
 struct AssetLoader<AnimatorController> {
-  static std::shared_ptr<AnimatorController> Load(const std::filesystem::path& file,
-                                                  std::string& error);
+  static Result<std::shared_ptr<AnimatorController>> Load(const std::filesystem::path& file);
 };
 
 }  // namespace engine

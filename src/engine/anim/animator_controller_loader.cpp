@@ -293,14 +293,9 @@ Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(std::string_
   return controller;
 }
 
-std::shared_ptr<AnimatorController> AssetLoader<AnimatorController>::Load(
-    const std::filesystem::path& file, std::string& error) {
-  Result<std::shared_ptr<AnimatorController>> loaded = LoadAnimatorControllerFile(file.string());
-  if (!loaded) {
-    error = loaded.error().Text();
-    return nullptr;
-  }
-  return std::move(loaded).value();
+Result<std::shared_ptr<AnimatorController>> AssetLoader<AnimatorController>::Load(
+    const std::filesystem::path& file) {
+  return LoadAnimatorControllerFile(file.string());
 }
 
 Result<std::shared_ptr<AnimatorController>> LoadAnimatorControllerFile(const std::string& path) {

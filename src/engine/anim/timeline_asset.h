@@ -113,7 +113,7 @@ struct TimelineAsset {
 // ("timelines/pause_open.json").
 template <>
 struct AssetLoader<TimelineAsset> {
-  static std::shared_ptr<TimelineAsset> Load(const std::filesystem::path& file, std::string& error);
+  static Result<std::shared_ptr<TimelineAsset>> Load(const std::filesystem::path& file);
 };
 
 }  // namespace engine

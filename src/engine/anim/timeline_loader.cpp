@@ -255,14 +255,9 @@ Result<std::shared_ptr<TimelineAsset>> ParseTimeline(std::string_view text,
   return timeline;
 }
 
-std::shared_ptr<TimelineAsset> AssetLoader<TimelineAsset>::Load(const std::filesystem::path& file,
-                                                                std::string& error) {
-  Result<std::shared_ptr<TimelineAsset>> loaded = LoadTimelineFile(file.string());
-  if (!loaded) {
-    error = loaded.error().Text();
-    return nullptr;
-  }
-  return std::move(loaded).value();
+Result<std::shared_ptr<TimelineAsset>> AssetLoader<TimelineAsset>::Load(
+    const std::filesystem::path& file) {
+  return LoadTimelineFile(file.string());
 }
 
 Result<std::shared_ptr<TimelineAsset>> LoadTimelineFile(const std::string& path) {

@@ -19,9 +19,6 @@ namespace engine {
 //     static Result<std::shared_ptr<AudioClip>> Load(const std::filesystem::path& file);
 //   };
 //
-// A loader of the older shape, `std::shared_ptr<A> Load(file, std::string& error)`
-// returning none on failure, is still accepted while the areas move over.
-//
 // Scene fields of type std::shared_ptr<A> then take a path relative to the
 // data folder ("sounds/alarm.wav").
 template <class A>
@@ -31,14 +28,7 @@ namespace detail {
 
 template <class A>
 Result<std::shared_ptr<A>> LoadAsset(const std::filesystem::path& file) {
-  if constexpr (requires { AssetLoader<A>::Load(file); }) {
-    return AssetLoader<A>::Load(file);
-  } else {
-    std::string error;
-    std::shared_ptr<A> asset = AssetLoader<A>::Load(file, error);
-    if (!asset) return MakeError(error.empty() ? "cannot be loaded" : error);
-    return asset;
-  }
+  return AssetLoader<A>::Load(file);
 }
 
 }  // namespace detail

@@ -70,7 +70,7 @@ TEST_F(AnimSceneData, ABrokenAssetStopsTheSceneWithOneErrorNamingIt) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": "animators/broken.json"}]}]})",
        "unknown field \"lenght\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": "animators/none.json"}]}]})",
-       "none.json: cannot be read: No such file or directory"},
+       "cannot load 'animators/none.json': cannot be read: No such file or directory"},
       {R"({"objects": [{"name": "A", "components": [{"type": "TimelinePlayer", "wrapMode": "bounce"}]}]})",
        "TimelinePlayer.wrapMode: unknown value"},
   };

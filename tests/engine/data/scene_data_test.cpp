@@ -260,26 +260,6 @@ struct engine::AssetLoader<Badge> {
 };
 
 namespace {
-// An asset type whose loader still has the older shape: a pointer or none,
-// with the reason in an out-parameter.
-struct Token {
-  std::string text;
-};
-}  // namespace
-
-template <>
-struct engine::AssetLoader<Token> {
-  static std::shared_ptr<Token> Load(const std::filesystem::path& file, std::string& error) {
-    auto text = ReadDataFile(file, kMaxDataFileBytes);
-    if (!text || text->empty()) {
-      error = "not a token";
-      return nullptr;
-    }
-    return std::make_shared<Token>(Token{*text});
-  }
-};
-
-namespace {
 struct Wearer : Component {
   std::shared_ptr<Badge> badge;
   std::vector<std::shared_ptr<Badge>> spares;
@@ -314,16 +294,4 @@ TEST_F(SceneData, AssetFieldsAndResourcesShareOneLoadedCopy) {
   const std::string error = testing_support::ErrorText(SceneManager::TryLoadScene("Broken"));
   EXPECT_FALSE(error.empty());
   EXPECT_NE(error.find("W: TestWearer.badge: cannot load"), std::string::npos);
-}
-
-TEST_F(SceneData, LoadersOfTheOlderShapeStillLoadThroughAssets) {
-  Write("token.txt", "brass");
-  Write("empty.txt", "");
-  auto token = Assets::Get<Token>("token.txt");
-  ASSERT_TRUE(token) << token.error().Text();
-  EXPECT_EQ((*token)->text, "brass");
-  EXPECT_EQ(Assets::Get<Token>("token.txt")->get(), token->get());  // loaded once
-  auto empty = Assets::Get<Token>("empty.txt");
-  ASSERT_FALSE(empty);
-  EXPECT_EQ(empty.error().Text(), "empty.txt: not a token");
 }
