@@ -23,17 +23,6 @@ constexpr btScalar kParallel = 1 - 1e-4f;
 // those are the start overlaps the fallback drops.
 constexpr btScalar kStartOverlapFraction = 1e-6f;
 
-QueryHit MakeHit(const QueryShape& q, btScalar t, const btVector3& normal, const btVector3& point) {
-  QueryHit h;
-  h.point = FromBt(point);
-  h.normal = FromBt(normal).normalized();
-  h.distance = t;
-  h.actor = {q.actor, q.generation};
-  h.shape = q.shape;
-  h.user = q.user;
-  return h;
-}
-
 // The capsule: center c, radius R, half length hs of its axis segment.
 struct Capsule {
   btVector3 c;

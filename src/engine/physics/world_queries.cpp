@@ -45,17 +45,6 @@ bool CastShape(const QueryShape& q, const btVector3& o, const btVector3& d, btSc
   return true;
 }
 
-QueryHit MakeHit(const QueryShape& q, btScalar t, const btVector3& normal, const btVector3& point) {
-  QueryHit h;
-  h.point = FromBt(point);
-  h.normal = FromBt(normal).normalized();
-  h.distance = t;
-  h.actor = {q.actor, q.generation};
-  h.shape = q.shape;
-  h.user = q.user;
-  return h;
-}
-
 // Hits in a caller's span, kept in order, keeping the first ones when there
 // are more than it holds.
 class HitList {

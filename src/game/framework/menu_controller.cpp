@@ -35,17 +35,6 @@ engine::Button* FindButton(const char* name) {
   return button;
 }
 
-Languages FirstRunLanguage() {
-  switch (engine::Application::systemLanguage()) {
-    case engine::SystemLanguage::Russian:
-      return Languages::ru;
-    case engine::SystemLanguage::Spanish:
-      return Languages::es;
-    default:
-      return Languages::en;
-  }
-}
-
 }  // namespace
 
 float MenuController::ProgressFill(float loadProgress) {
@@ -89,7 +78,7 @@ void MenuController::Start() {
 void MenuController::CheckSystemLanguage() {
   if (GlobalSettings::GameTime() <= 1) {
     GlobalSettings::GameTime(2);
-    GlobalSettings::Language(FirstRunLanguage());
+    GlobalSettings::Language(DeviceLanguage());
   }
   ChangeMenuLanguage();
 }

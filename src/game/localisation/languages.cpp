@@ -1,5 +1,7 @@
 #include "game/localisation/languages.h"
 
+#include "engine/core/application.h"
+
 namespace game {
 
 std::string LanguageName(Languages language) {
@@ -19,6 +21,17 @@ std::optional<Languages> LanguageFromName(std::string_view name) {
     if (LanguageName(l) == name) return l;
   }
   return std::nullopt;
+}
+
+Languages DeviceLanguage() {
+  switch (engine::Application::systemLanguage()) {
+    case engine::SystemLanguage::Russian:
+      return Languages::ru;
+    case engine::SystemLanguage::Spanish:
+      return Languages::es;
+    default:
+      return Languages::en;
+  }
 }
 
 }  // namespace game

@@ -19,6 +19,9 @@ inline constexpr std::size_t kLanguageCount = std::size(kAllLanguages);
 // "en", "ru", "es"; a number with no name reads as its decimal digits ("3").
 std::string LanguageName(Languages language);
 
+// The device's language when the game has it, else English: what a first run starts in.
+Languages DeviceLanguage();
+
 // The language whose name is exactly `name` (case-sensitive), or none.
 std::optional<Languages> LanguageFromName(std::string_view name);
 

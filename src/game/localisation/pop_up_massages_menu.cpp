@@ -25,17 +25,6 @@ void Log(const std::string& line) {
   engine::Debug::Log(line);
 }
 
-Languages FromSystemLanguage() {
-  switch (engine::Application::systemLanguage()) {
-    case engine::SystemLanguage::Russian:
-      return Languages::ru;
-    case engine::SystemLanguage::Spanish:
-      return Languages::es;
-    default:
-      return Languages::en;
-  }
-}
-
 // The key of the one unload subscription all menu tables share.
 const int kUnloadKey = 0;
 
@@ -45,7 +34,7 @@ PopUpMassagesMenu::PopUpMassagesMenu() : pathToHintXML(engine::Application::data
 
 void PopUpMassagesMenu::Awake() {
   // A game that has never run speaks the device's language from its first screen.
-  if (GlobalSettings::GameTime() <= 1) GlobalSettings::Language(FromSystemLanguage());
+  if (GlobalSettings::GameTime() <= 1) GlobalSettings::Language(DeviceLanguage());
   if (instance_ && instance_.get() != this) {
     engine::Destroy(&gameObject());
     return;

@@ -33,6 +33,19 @@ inline btVector3 CapsuleHalfAxis(const ShapeGeometry& g) {
   return half;
 }
 
+// The hit of a cast on shape `q` at distance `t`, with its surface normal and contact point.
+inline QueryHit MakeHit(const QueryShape& q, btScalar t, const btVector3& normal,
+                        const btVector3& point) {
+  QueryHit h;
+  h.point = FromBt(point);
+  h.normal = FromBt(normal).normalized();
+  h.distance = t;
+  h.actor = {q.actor, q.generation};
+  h.shape = q.shape;
+  h.user = q.user;
+  return h;
+}
+
 // Whether a query with `filter` sees the shape: on a layer of the mask, a trigger only when
 // triggers count, not of the ignored actor, and accepted by the filter's own test.
 inline bool Accepts(const QueryFilter& f, const QueryShape& q, bool skipDynamic = false) {
