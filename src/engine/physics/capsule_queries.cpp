@@ -38,6 +38,14 @@ bool CheckCapsule(Vector3 center, float radius, float height, Capsule* out) {
   return true;
 }
 
+// A sweep's capsule, unit direction and traced length, or false when any of them is unusable.
+bool CheckSweep(Vector3 center, float radius, float height, Vector3 direction, float maxDistance,
+                Capsule* cap, btVector3* dir, float* length) {
+  *length = detail::ClampDistance(maxDistance);
+  return CheckCapsule(center, radius, height, cap) && detail::FiniteDirection(direction, dir) &&
+         *length > 0;
+}
+
 // Which local axis of a box stands upright, or -1.
 int UprightAxis(const btMatrix3x3& basis) {
   const btVector3 u = basis.transpose() * kUp;
@@ -237,9 +245,8 @@ std::optional<QueryHit> PhysicsWorld::CapsuleSweep(Vector3 center, float radius,
   impl_->BuildTrees();
   btVector3 dir;
   Capsule cap;
-  const float length = detail::ClampDistance(maxDistance);
-  if (!CheckCapsule(center, radius, height, &cap) || !detail::FiniteDirection(direction, &dir) ||
-      !(length > 0))
+  float length;
+  if (!CheckSweep(center, radius, height, direction, maxDistance, &cap, &dir, &length))
     return std::nullopt;
   QueryFilter solid = filter;
   solid.hitTriggers = false;
@@ -303,9 +310,8 @@ std::optional<QueryHit> PhysicsWorld::CapsuleSweep(const ShapeSet& among, Vector
                                                    float maxDistance) const {
   btVector3 dir;
   Capsule cap;
-  const float length = detail::ClampDistance(maxDistance);
-  if (!CheckCapsule(center, radius, height, &cap) || !detail::FiniteDirection(direction, &dir) ||
-      !(length > 0))
+  float length;
+  if (!CheckSweep(center, radius, height, direction, maxDistance, &cap, &dir, &length))
     return std::nullopt;
   std::optional<QueryHit> best;
   btScalar reach = length;
