@@ -1,0 +1,49 @@
+// The inventory bar's adds of world items.
+#include "game/inventory/inventory_ui.h"
+
+#include "engine/core/log.h"
+#include "game/localisation/pop_up_massages.h"
+
+#if __has_include("game/inventory/inventory_item_object.h")
+#include "engine/core/game_object.h"
+#include "game/inventory/i_usable_inventory_item.h"
+#include "game/inventory/inventory_item_object.h"
+#include "game/inventory/inventory_item_sc.h"
+#endif
+
+namespace game {
+
+void InventoryUI::ShowFullInventoryMassage() {
+  PopUpMassages* hints = PopUpMassages::Instance();
+  PopUp* hint = hints ? hints->GetHintByName("FullInventory") : nullptr;
+  const std::string text = hint ? hint->displayedText : std::string();
+  // Open seam: the HUD's message box. Once it is in the game this becomes
+  // CanvasUIController::ShowMassage(Massage{no picture, text, 3 seconds}).
+  (void)text;
+}
+
+#if __has_include("game/inventory/inventory_item_object.h")
+
+bool InventoryUI::AddItemToSlot(InventoryItemObject* inventoryItemObj, bool fromLoad) {
+  if (!inventoryItemObj || !inventoryItemObj->inventoryItemDefinition) return false;
+  InventoryUISlot* slot = FindFreeSlot(*inventoryItemObj->inventoryItemDefinition);
+  if (!slot) {
+    ShowFullInventoryMassage();
+    return false;
+  }
+  slot->AddItemToSLot(inventoryItemObj, fromLoad);
+  return true;
+}
+
+void InventoryUISlot::AddItemToSLot(InventoryItemObject* inventoryItemObj, bool fromLoad) {
+  if (!inventoryItemObj) return;
+  const std::shared_ptr<InventoryItemSC>& definition = inventoryItemObj->inventoryItemDefinition;
+  IUsableInventoryItem* usable = nullptr;
+  if (definition && definition->usable && definition->rechargeable)
+    usable = inventoryItemObj->gameObject().GetComponent<IUsableInventoryItem>();
+  AddItem(definition, usable, fromLoad);
+}
+
+#endif
+
+}  // namespace game
