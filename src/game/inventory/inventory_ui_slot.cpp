@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/register.h"
 #include "engine/data/scene_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/inventory/i_usable_inventory_item.h"
@@ -39,6 +40,9 @@ void InventoryUISlot::Awake() {
   if (!itemCounter)
     if (engine::Transform* child = transform().Find("SlotCount"))
       itemCounter = child->gameObject().GetComponent<engine::Text>();
+  // Bound here rather than in the data, so no slot of any bar can forget it.
+  if (auto* button = GetComponent<engine::Button>())
+    button->onClick.AddListener(*this, [this] { ClickOnSlot(); });
   auto& unloaded = engine::SceneManager::sceneUnloaded();
   unloaded.Unsubscribe(&kUnloadKey);
   unloaded.Subscribe(&kUnloadKey, [](engine::Scene) {

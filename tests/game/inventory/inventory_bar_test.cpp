@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "bar_fixture.h"
+#include "engine/core/application.h"
+#include "engine/data/prefab.h"
 #include "engine/data/scene_manager.h"
 #include "game/framework/save_controller.h"
 
@@ -209,6 +211,32 @@ TEST_F(BarTest, TheSlotEventsAreEmptiedWhenTheSceneUnloads) {
   EXPECT_FALSE(InventoryUISlot::e_AddItemToSlot.HasSubscribers());
   EXPECT_FALSE(InventoryUISlot::e_RemoveItemFromSlot.HasSubscribers());
   EXPECT_FALSE(InventoryUISlot::e_AddItemToSlotWithType.HasSubscribers());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class BarPrefabTest : public testing_support::UiTest {};
+
+TEST_F(BarPrefabTest, TheShippedBarHasSixSlotsInOrderWithPictureAndCounter) {
+  engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+  auto prefab = engine::Assets::Get<engine::Prefab>("prefabs/inventory_bar.json");
+  ASSERT_TRUE(testing_support::Succeeded(prefab));
+  ASSERT_NE(engine::Instantiate(**prefab), nullptr);
+  InventoryUI* ui = InventoryUI::Instance();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_EQ(ui->inventoryUISlots.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    const InventoryUISlot& slot = *ui->inventoryUISlots[i];
+    EXPECT_EQ(slot.gameObject().name(), "Slot" + std::to_string(i + 1));
+    ASSERT_TRUE(slot.slotImage);
+    ASSERT_TRUE(slot.itemCounter);
+    EXPECT_FALSE(slot.slotImage->enabled());  // an empty slot shows no picture
+    EXPECT_EQ(slot.itemCounter->text, "");
+  }
 }
 
 }  // namespace
