@@ -10,6 +10,8 @@
 #include "engine/core/transform.h"
 #include "engine/data/register.h"
 #include "engine/math/random.h"
+#include "game/ai/ai_data_about_player.h"
+#include "game/ai/trigger_reaction_controller.h"
 #include "game/player/fps_animator_controller.h"
 
 namespace game {
@@ -42,10 +44,9 @@ std::shared_ptr<engine::AudioClip> PickRandom(const ClipList& clips) {
   return clips[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
 }
 
-// Whether the player is inside a building. The indoor detector owns that flag;
-// until it is part of the game every scene counts as outdoors.
+// Whether the player is inside a building, as the indoor detector last decided.
 bool PlayerIndoors() {
-  return false;
+  return TriggerReactionController::indoor();
 }
 
 }  // namespace
@@ -79,15 +80,31 @@ void AudioController::Start() {
   PlayAmbientClip(nullptr);
 }
 
-// The pursuit, indoor and intro events belong to the shared knowledge about the
-// player, the indoor detector and the storyline. Their handlers are public
-// (OnPursuitStarted, IndoorAmbientSwitch, OnStartIntro ...) and are subscribed
-// here, in the order the service needs, once those services are in the game:
-//   AIDataAboutPlayer::e_pursuitStarted, e_pursuitFinished,
-//   TriggerReactionController::e_PlayerIndoor, e_PlayerOutdoor,
-//   Storyline::e_StartIntro, e_FinishIntro.
-void AudioController::OnEnable() {}
-void AudioController::OnDisable() {}
+// The pursuit and indoor events belong to the shared knowledge about the player
+// and the indoor detector; each event's handlers run in the order the service
+// needs. The storyline's e_StartIntro and e_FinishIntro (OnStartIntro,
+// OnFinishIntro) join them here once the storyline is in the game.
+void AudioController::OnEnable() {
+  AIDataAboutPlayer::e_pursuitStarted.Subscribe(this, &AudioController::OnPursuitStarted);
+  AIDataAboutPlayer::e_pursuitFinished.Subscribe(this, &AudioController::OnPursuitFinished);
+  TriggerReactionController::e_PlayerIndoor.Subscribe(this, &AudioController::IndoorAmbientSwitch);
+  TriggerReactionController::e_PlayerIndoor.Subscribe(this, &AudioController::IndoorMusicSwitch);
+  TriggerReactionController::e_PlayerOutdoor.Subscribe(this,
+                                                       &AudioController::OutdoorAmbientSwitch);
+  TriggerReactionController::e_PlayerOutdoor.Subscribe(this, &AudioController::OutdoorMusicSwitch);
+}
+
+void AudioController::OnDisable() {
+  AIDataAboutPlayer::e_pursuitStarted.Unsubscribe(this, &AudioController::OnPursuitStarted);
+  AIDataAboutPlayer::e_pursuitFinished.Unsubscribe(this, &AudioController::OnPursuitFinished);
+  TriggerReactionController::e_PlayerIndoor.Unsubscribe(this,
+                                                        &AudioController::IndoorAmbientSwitch);
+  TriggerReactionController::e_PlayerIndoor.Unsubscribe(this, &AudioController::IndoorMusicSwitch);
+  TriggerReactionController::e_PlayerOutdoor.Unsubscribe(this,
+                                                         &AudioController::OutdoorAmbientSwitch);
+  TriggerReactionController::e_PlayerOutdoor.Unsubscribe(this,
+                                                         &AudioController::OutdoorMusicSwitch);
+}
 
 void AudioController::OnPursuitStarted() {
   StartPlayDisturbingMusic();

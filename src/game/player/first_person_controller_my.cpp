@@ -15,6 +15,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
+#include "game/ai/ai_data_about_player.h"
 #include "game/player/fps_animator_controller.h"
 #include "game/player/noise_meter_monitor.h"
 #include "game/player/player_hooks.h"
@@ -95,10 +96,11 @@ void FirstPersonController_My::Start() {
   }
 }
 
-// The pursuit events belong to the enemies' shared knowledge about the player;
-// OnPursuitStarted and OnPursuitFinished are subscribed to
-// AIDataAboutPlayer::e_pursuitStarted and e_pursuitFinished once it is in the game.
+// A pursuit takes the player's navigation obstacle away, so the pursuers can reach the body.
 void FirstPersonController_My::OnEnable() {
+  AIDataAboutPlayer::e_pursuitStarted.Subscribe(this, &FirstPersonController_My::OnPursuitStarted);
+  AIDataAboutPlayer::e_pursuitFinished.Subscribe(this,
+                                                 &FirstPersonController_My::OnPursuitFinished);
   FPSAnimatorController::E_Grounded.Subscribe(this, &FirstPersonController_My::PlayLandingSound);
   FPSAnimatorController::E_Grounded.Subscribe(this, &FirstPersonController_My::Grounded);
   FPSAnimatorController::E_XYNot0_True.Subscribe(this, &FirstPersonController_My::HeadBobOn);
@@ -106,6 +108,10 @@ void FirstPersonController_My::OnEnable() {
 }
 
 void FirstPersonController_My::OnDisable() {
+  AIDataAboutPlayer::e_pursuitStarted.Unsubscribe(this,
+                                                  &FirstPersonController_My::OnPursuitStarted);
+  AIDataAboutPlayer::e_pursuitFinished.Unsubscribe(this,
+                                                   &FirstPersonController_My::OnPursuitFinished);
   FPSAnimatorController::E_Grounded.Unsubscribe(this, &FirstPersonController_My::PlayLandingSound);
   FPSAnimatorController::E_Grounded.Unsubscribe(this, &FirstPersonController_My::Grounded);
   FPSAnimatorController::E_XYNot0_True.Unsubscribe(this, &FirstPersonController_My::HeadBobOn);

@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
+#include "game/ai/ai_data_about_player.h"
 #include "game/framework/save_hooks.h"
 #include "game/hud/canvas_ui_controller.h"
 #include "game/player/body_blend.h"
@@ -45,8 +46,8 @@ void FPSAnimatorController::AwakeInit() {
   hooks.playerTransform = [this]() -> engine::Transform* { return playerTransform.get(); };
   hooks.restorePlayer = [this](const std::optional<PlayerSaveData>& record) { LoadPlayer(record); };
   saveHooks_ = SaveHooks::Install(std::move(hooks));
-  // AIDataAboutPlayer keeps its own static copy of the player's transform; it
-  // takes it from here (playerTransform) once the enemies' knowledge is in the game.
+  // The enemies' shared knowledge keeps its own copy of the player's transform.
+  AIDataAboutPlayer::playerTransform = &transform();
 }
 
 void FPSAnimatorController::ResetStaticFields() {
