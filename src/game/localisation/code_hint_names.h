@@ -28,6 +28,10 @@ inline constexpr CodeHintName kCodeHintNames[] = {
     {"Open", "DoorLockController.Use"},
     {"TakeRightKey", "DoorLockController.Use"},
     {"WrongKeyCard", "DoorLockController.Use"},
+    // Quests the code starts by name; each quest's name is also its description's.
+    {"Arrival", "Storyline.IntroStart"},
+    {"FindInfo", "Storyline.IntroFinish"},
+    {"FindKeyCards", "Storyline.ShowHintCor"},
 };
 
 }  // namespace game

@@ -15,7 +15,9 @@ bool NamesHints(const std::string& key) {
   std::string lower(key.size(), ' ');
   std::transform(key.begin(), key.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower.find("popupname") != std::string::npos || key == "charName";
+  // A quest's name is also the name of the hint that describes it.
+  return lower.find("popupname") != std::string::npos || key == "charName" ||
+         lower.find("questname") != std::string::npos || lower.ends_with("quest");
 }
 
 void AddNames(const nlohmann::json& value, const std::string& usedBy, std::vector<NameUse>& out) {
@@ -70,7 +72,6 @@ void Walk(const nlohmann::json& root, SceneTableUses& uses) {
         uses.usesMenuHints = true;
       }
       if (NamesHints(key)) AddNames(it.value(), usedBy, uses.hintNames);
-      if (key == "questList") AddFieldOfEach(it.value(), "questName", usedBy, uses.hintNames);
       if (key == "popUps") AddFieldOfEach(it.value(), "name", usedBy, uses.hintNames);
       if (key == "uID") AddNames(it.value(), usedBy, uses.labelIds);
       if (it.value().is_structured()) pending.push_back({&it.value(), path});

@@ -19,9 +19,10 @@ struct SceneTableUses {
 };
 
 // Collects the table names a scene's data refers to: every field whose name says it
-// holds hint names (…PopUpName, …PopUpNames, charName), each quest name of a quest
-// book (questList), every hint of a hint component's own list (popUps) and the uID
-// of every localised label. A scene that mentions PopUpMassagesMenu uses the menu table.
+// holds hint names (…PopUpName, …PopUpNames, charName) or quest names (…questName…,
+// the quest book's entries and every trigger's, dialog's or script's), every hint of a hint
+// component's own list (popUps) and the uID of every localised label. A scene that mentions
+// PopUpMassagesMenu uses the menu table.
 SceneTableUses ScanSceneForTableUses(const nlohmann::json& scene, const std::string& sceneName);
 
 // Reads and scans every scene under `dataDir`/scenes and every prefab under

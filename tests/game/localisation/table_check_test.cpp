@@ -168,7 +168,7 @@ TEST(L10nCheck, NamesUsedByScenesMustBeInTheirTable) {
   DataFolder data;
   data.Scene("Game", R"({"objects": [
       {"name": "Storyline", "components": [{"type": "Storyline", "questList": [
-          {"questName": "FindInfo"}, {"questName": ""}]}]},
+          {"questName": "FindTheArchive"}, {"questName": ""}]}]},
       {"name": "Door", "components": [{"type": "Tablet", "popUpName": "TabletNote"}]},
       {"name": "Jo", "components": [{"type": "DialogsHelper", "charName": "Jo",
           "dialogPopUpNames": ["Jo_1", "Jo_2"], "questNameForDialog": "NotAHint"}]},
@@ -181,12 +181,46 @@ TEST(L10nCheck, NamesUsedByScenesMustBeInTheirTable) {
   EXPECT_THAT(
       findings,
       testing::UnorderedElementsAre(
-          HasSubstr("hints_multilanguage.xml: hint \"FindInfo\" used by scenes/Game.json"),
+          HasSubstr("hints_multilanguage.xml: hint \"FindTheArchive\" used by scenes/Game.json"),
           HasSubstr("hints_multilanguage.xml: hint \"TabletNote\" used by scenes/Game.json"),
           HasSubstr("hints_multilanguage.xml: hint \"Jo\" used by scenes/Game.json"),
           HasSubstr("hints_multilanguage.xml: hint \"Jo_1\" used by scenes/Game.json"),
+          HasSubstr("hints_multilanguage.xml: hint \"NotAHint\" used by scenes/Game.json"),
           HasSubstr("menu_hints_multilanguage.xml: hint \"MenuTip\" used by scenes/MainMenu.json"),
           HasSubstr("texts_multilanguage.xml: label \"pause.resume\" of scenes/Game.json")));
+}
+
+// Every quest name is also the name of its description, so each field that names a
+// quest or a dialog line needs a hint with a text in every language.
+TEST(L10nCheck, QuestAndDialogNamesOfSceneDataNeedATextInEveryLanguage) {
+  struct Case {
+    const char* component;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"QuestTriggerHelper", "questNameForStart"},
+      {"QuestTriggerHelper", "secondQuestNameForStart"},
+      {"QuestTriggerHelper", "questNameForFinish"},
+      {"DialogsHelper", "questNameForDialog"},
+      {"DialogsHelper", "questNameForStartAfterDialog"},
+      {"DialogsHelper", "questNameForFinishAfterDialog"},
+      {"GeneratorPowerQuestHelper", "QuestNameForComplete"},
+      {"LeaveQuestHelper", "CheckedActiveQuest"},
+      {"FinalCutSceneHelper", "activationNeededQuest"},
+      {"FinishQuestEventListener", "afterRestartQuestName"},
+      {"DialogsHelper", "defaultDialogPopUpNames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    DataFolder data;
+    data.Scene("Game", std::string(R"({"objects": [{"name": "It", "components": [{"type": ")") +
+                           c.component + R"(", ")" + c.field + R"(": "Lost"}]}]})");
+    EXPECT_THAT(data.Check(),
+                ElementsAre(HasSubstr("hint \"Lost\" used by scenes/Game.json: objects[0]")));
+    // Present, but untranslated in one language.
+    data.hints.push_back(Hint("Lost", "Lost", "ru_text", "Perdido"));
+    EXPECT_THAT(data.Check(), ElementsAre(HasSubstr("hint \"Lost\" has no Russian text")));
+  }
 }
 
 TEST(L10nCheck, UnreadableTablesAndDuplicatesAreFindings) {
