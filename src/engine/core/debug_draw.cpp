@@ -15,6 +15,8 @@ void DebugDrawSink::visible(bool shown) {
     lines_.clear();
     text_.clear();
     lateText_ = 0;
+    labels_.clear();
+    lateLabels_ = 0;
   }
 }
 
@@ -25,6 +27,16 @@ void DebugDrawSink::AddLine(const DebugLine& line, float seconds) {
 
 void DebugDrawSink::AddText(std::string_view line) {
   if (visible_) text_.emplace_back(line);
+}
+
+void DebugDrawSink::AddLabel(const DebugLabel& label) {
+  if (visible_) labels_.push_back(label);
+}
+
+void DebugDrawSink::DrainLabels(std::vector<DebugLabel>& labels) {
+  for (DebugLabel& l : labels_) labels.push_back(std::move(l));
+  labels_.clear();
+  lateLabels_ = 0;
 }
 
 void DebugDrawSink::Drain(std::vector<DebugLine>& lines, std::vector<std::string>& text) {
@@ -47,6 +59,8 @@ void DebugDrawSink::OnEndFrame() {
   });
   text_.erase(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(lateText_));
   lateText_ = text_.size();
+  labels_.erase(labels_.begin(), labels_.begin() + static_cast<std::ptrdiff_t>(lateLabels_));
+  lateLabels_ = labels_.size();
 }
 
 namespace {
@@ -62,6 +76,10 @@ void DebugDraw::Line(Vector3 from, Vector3 to, Color color, float seconds, bool 
 
 void DebugDraw::Text(std::string_view line) {
   if (DebugDrawSink* sink = CurrentSink()) sink->AddText(line);
+}
+
+void DebugDraw::Label(Vector3 position, std::string_view text, Color color) {
+  if (DebugDrawSink* sink = CurrentSink()) sink->AddLabel({position, std::string(text), color});
 }
 
 bool DebugDraw::visible() {

@@ -13,6 +13,14 @@ namespace engine {
 
 class World;
 
+// A word or two of the debug overlay pinned to a point of the world (a character's state over
+// its head). Like text it lasts until drawn once.
+struct DebugLabel {
+  Vector3 position;
+  std::string text;
+  Color color = Color::white();
+};
+
 // One line of the debug overlay, in world space. With `depthTest` it hides behind the world.
 struct DebugLine {
   Vector3 from, to;
@@ -41,10 +49,13 @@ class DebugDrawSink : public Service {
 
   void AddLine(const DebugLine& line, float seconds = 0);
   void AddText(std::string_view line);
+  void AddLabel(const DebugLabel& label);
 
   // For the renderer: appends every line due now to `lines` (marking it drawn) and moves the
   // waiting text lines to `text`.
   void Drain(std::vector<DebugLine>& lines, std::vector<std::string>& text);
+  // Moves the waiting labels to `labels` (the renderer places them with its camera).
+  void DrainLabels(std::vector<DebugLabel>& labels);
 
   // Lines waiting or still within their time (for tests and the overlay's own counts).
   size_t lineCount() const { return lines_.size(); }
@@ -65,6 +76,8 @@ class DebugDrawSink : public Service {
   std::vector<TimedLine> lines_;
   std::vector<std::string> text_;
   size_t lateText_ = 0;  // text lines at the front of text_ that outlived one end of frame
+  std::vector<DebugLabel> labels_;
+  size_t lateLabels_ = 0;  // the same for labels_
 };
 
 // The current world's sink, for code that has no world at hand (a game component).
@@ -76,6 +89,7 @@ struct DebugDraw {
     Line(origin, origin + direction, color, seconds, depthTest);
   }
   static void Text(std::string_view line);
+  static void Label(Vector3 position, std::string_view text, Color color = Color::white());
 
   // Whether the overlay is shown (in the current world).
   static bool visible();

@@ -132,6 +132,38 @@ void RenderService::BuildOverlay(RenderFrame& frame) {
   for (const TextLayout& l : layouts)
     for (const PlacedGlyph& g : l.glyphs) panel.AddRect(g.rect, g.uv, Color32{235, 240, 200, 255});
   frame.ui.Append(panel);
+  BuildOverlayLabels(frame);
+}
+
+// Labels stand centred just above their world point as the main camera sees it; behind the
+// camera they are left out.
+void RenderService::BuildOverlayLabels(RenderFrame& frame) {
+  debugLabels_.clear();
+  world_.GetService<DebugDrawSink>().DrainLabels(debugLabels_);
+  const Camera* camera = Camera::main();
+  if (!camera || debugLabels_.empty()) return;
+  const FontAtlas& font = FontAtlas::Shared();
+  TextStyle style;
+  style.size = 14;
+  style.wrap = false;
+  style.horizontal = HorizontalAlign::Center;
+  style.vertical = VerticalAlign::Lower;
+  const float lineHeight = font.lineHeight() * style.size / font.baseSize();
+  UiMesh labels;
+  labels.SetTexture(font.texture());
+  for (const DebugLabel& l : debugLabels_) {
+    Vector3 v = camera->WorldToViewportPoint(l.position);
+    if (v.z <= 0) continue;
+    const float x = v.x * static_cast<float>(frame.width);
+    const float y = v.y * static_cast<float>(frame.height);
+    TextLayout layout = LayoutText(font, l.text, Rect{x - 200, y, 400, lineHeight}, style);
+    const Rect& b = layout.bounds;
+    labels.AddRect({b.x - 3, b.y - 1, b.width + 6, b.height + 2}, font.whiteUv(),
+                   Color32{0, 0, 0, 150});
+    const Color32 ink = Color32::FromColor(l.color);
+    for (const PlacedGlyph& g : layout.glyphs) labels.AddRect(g.rect, g.uv, ink);
+  }
+  frame.ui.Append(labels);
 }
 
 bool RenderService::overlayVisible() const {

@@ -11,6 +11,7 @@ namespace engine {
 
 class World;
 struct DebugLine;
+struct DebugLabel;
 class MeshRenderer;
 class Camera;
 class Light;
@@ -75,6 +76,7 @@ class RenderService : public Service {
   template <class T>
   void Leave(std::vector<T*>& list, T& component);
   void BuildOverlay(RenderFrame& frame);
+  void BuildOverlayLabels(RenderFrame& frame);
 
   World& world_;
   RenderDevice* device_ = nullptr;
@@ -86,6 +88,7 @@ class RenderService : public Service {
 
   std::vector<DebugLine> debugLines_;  // drained from the sink, kept for their capacity
   std::vector<std::string> debugText_;
+  std::vector<DebugLabel> debugLabels_;
   std::deque<float> frameTimes_;
   Stats stats_;
 };

@@ -93,4 +93,33 @@ TEST_F(DebugDrawTest, HidingTheOverlayDropsWhatWaits) {
   EXPECT_TRUE(DrawNow().empty());
 }
 
+TEST_F(DebugDrawTest, LabelsAreKeptOnlyWhileShownAndLastUntilDrawnOnce) {
+  DebugDraw::Label({1, 2, 3}, "hidden");
+  std::vector<engine::DebugLabel> labels;
+  sink().DrainLabels(labels);
+  EXPECT_TRUE(labels.empty());
+
+  DebugDraw::visible(true);
+  DebugDraw::Label({1, 2, 3}, "Pursuit", engine::Color::red());
+  Step();  // not drawn in its frame: it waits one more
+  sink().DrainLabels(labels);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].text, "Pursuit");
+  EXPECT_EQ(labels[0].position, Vector3(1, 2, 3));
+  EXPECT_EQ(labels[0].color, engine::Color::red());
+  labels.clear();
+  sink().DrainLabels(labels);
+  EXPECT_TRUE(labels.empty()) << "drawn once, gone";
+
+  DebugDraw::Label({0, 0, 0}, "never drawn");
+  Step(2);
+  sink().DrainLabels(labels);
+  EXPECT_TRUE(labels.empty()) << "nothing piles up without a renderer";
+  DebugDraw::Label({0, 0, 0}, "dropped when hidden");
+  DebugDraw::visible(false);
+  DebugDraw::visible(true);
+  sink().DrainLabels(labels);
+  EXPECT_TRUE(labels.empty());
+}
+
 }  // namespace
