@@ -76,6 +76,9 @@ int ParseCommandLine(int argc, char** argv, app::RunOptions& options, app::Windo
   cli.add_flag("--offline", options.offline, "Report the network as unreachable");
   cli.add_option("--screenshot", window.screenshot,
                  "Render the frame at --at seconds of game time into this PNG file and exit");
+  cli.add_flag("--overlay", window.overlay,
+               "Open the debug overlay (F1) from the start: the characters' view, state, path "
+               "and the noises they hear; a screenshot shows it too");
   cli.add_option("--at", window.at, "Game time of the screenshot in seconds (default 0)")
       ->check(Within(0, 1e12));
   cli.add_option("--width", window.width, "Window or screenshot width in pixels (default 1280)")

@@ -114,6 +114,7 @@ int RunWindowed(const WindowOptions& o) {
   engine::World world(std::move(wo));
   engine::RenderService& render = world.GetService<engine::RenderService>();
   render.device(device.get());
+  render.overlayVisible(o.overlay);
 
   if (shooting) {
     device->DrawOffscreen(o.width, o.height);

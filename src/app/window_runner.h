@@ -14,6 +14,8 @@ struct WindowOptions {
   double at = 0;
   int width = 1280, height = 720;
   bool fullscreen = false;
+  // The debug overlay (F1) open from the first frame, so a screenshot shows it too.
+  bool overlay = false;
 };
 
 // Whether a window can be opened here (an X11 or Wayland display is named).
