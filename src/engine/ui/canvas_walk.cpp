@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
@@ -9,8 +10,17 @@
 namespace engine {
 namespace {
 
-void Visit(GameObject& go, const ElementVisit& self,
+float GroupAlpha(const GameObject& go) {
+  const CanvasGroup* group = go.GetComponent<CanvasGroup>();
+  if (!group || !group->isActiveAndEnabled()) return 1;
+  float a = group->alpha;
+  return a > 1 ? 1 : (a > 0 ? a : 0);  // a NaN reads as 0 too
+}
+
+void Visit(GameObject& go, const ElementVisit& parentView,
            const std::function<bool(const ElementVisit&)>& fn) {
+  ElementVisit self = parentView;
+  self.groupAlpha *= GroupAlpha(go);
   if (!fn(self)) return;
   ElementVisit below = self;
   MaskLink link;

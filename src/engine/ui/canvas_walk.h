@@ -22,6 +22,8 @@ struct ElementVisit {
   ElementGeometry geometry;
   // The product of the masks' alphas above the element (0: hidden by a mask).
   float maskAlpha = 1;
+  // The product of the canvas groups' alphas on the element and above it.
+  float groupAlpha = 1;
   bool clipped = false;
   // The upright screen rectangle the masks above allow, when clipped: what
   // drawing cuts to. A turned mask allows less than this.

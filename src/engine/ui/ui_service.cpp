@@ -81,7 +81,7 @@ std::vector<CanvasDrawList> UiService::BuildDrawLists() const {
         item.toScreen = v.geometry.toScreen;
         item.quad = v.geometry.ScreenCorners();
         item.color = g->drawColor();
-        item.color.a *= v.maskAlpha;
+        item.color.a *= v.maskAlpha * v.groupAlpha;
         item.clipped = v.clipped;
         item.clip = v.clip;
         item.canvasScale = list.scaleFactor;
