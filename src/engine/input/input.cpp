@@ -45,6 +45,10 @@ Vector2 Input::mousePosition() {
 int Input::touchCount() {
   return Sys() ? Sys()->touchCount() : 0;
 }
+
+InputDevice Input::lastDevice() {
+  return Sys() ? Sys()->lastDevice() : InputDevice::None;
+}
 void Input::PushEvent(const InputEvent& e) {
   if (Sys()) Sys()->Push(e);
 }

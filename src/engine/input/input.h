@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/input/input_device.h"
 #include "engine/input/input_event.h"
 #include "engine/input/key.h"
 #include "engine/math/vector2.h"
@@ -28,6 +29,8 @@ struct Input {
   static bool GetKeyUp(Key key);
   static Vector2 mousePosition();
   static int touchCount();
+  // The device of the player's last press or movement (see InputSystem).
+  static InputDevice lastDevice();
 
   // Injection. Events run at the start of the next frame, like the window's.
   static void PushEvent(const InputEvent& event);

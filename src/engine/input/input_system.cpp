@@ -109,7 +109,33 @@ void InputSystem::BeginFrame(float dt) {
   Recompute(dt);
 }
 
+void InputSystem::NoteDevice(const InputEvent& e) {
+  switch (e.type) {
+    case InputEventType::TouchDown:
+    case InputEventType::TouchMove:
+      lastDevice_ = InputDevice::Touch;
+      break;
+    case InputEventType::MouseDown:
+    case InputEventType::MouseMove:
+      lastDevice_ = InputDevice::Mouse;
+      break;
+    case InputEventType::KeyDown:
+      if (e.key != Key::None) lastDevice_ = InputDevice::Keyboard;
+      break;
+    case InputEventType::GamepadButtonDown:
+      lastDevice_ = InputDevice::Gamepad;
+      break;
+    case InputEventType::GamepadAxisMoved:
+      // A resting stick drifts; only a push the dead zone lets through counts.
+      if (std::fabs(e.value) > bindings_.gamepadDeadZone) lastDevice_ = InputDevice::Gamepad;
+      break;
+    default:
+      break;
+  }
+}
+
 void InputSystem::Handle(const InputEvent& e) {
+  NoteDevice(e);
   switch (e.type) {
     case InputEventType::TouchDown:
       if (fingers_.count(e.finger)) SendPointer(PointerPhase::Cancel, e.finger, e.position);

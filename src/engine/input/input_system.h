@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input/input_bindings.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_event.h"
 #include "engine/math/vector2.h"
 #include "engine/ui/pointer_event.h"
@@ -85,6 +86,11 @@ class InputSystem {
   Vector2 mousePosition() const { return mousePosition_; }
   // Fingers currently down.
   int touchCount() const { return static_cast<int>(fingers_.size()); }
+  // The device of the last press or movement the player made (None before
+  // any): a finger down or moving, a mouse button or motion, a key down, a pad
+  // button down or a stick or trigger past the dead zone. Releases change
+  // nothing, nor do scripted presses and axes.
+  InputDevice lastDevice() const { return lastDevice_; }
 
   // For tests and a scripted player. A scripted axis holds its value (for the
   // look axes: pixels every frame) over every device until cleared.
@@ -112,6 +118,7 @@ class InputSystem {
 
   static size_t Index(Key k) { return static_cast<size_t>(k); }
   void Handle(const InputEvent& e);
+  void NoteDevice(const InputEvent& e);
   void HandleKey(Key k, bool down);
   void HandleMouseButton(const InputEvent& e, bool down);
   void HandlePadButton(int device, GamepadButton b, bool down);
@@ -138,6 +145,7 @@ class InputSystem {
   Vector2 mousePosition_;
   std::set<int> fingers_;
   std::map<int, Pad> pads_;
+  InputDevice lastDevice_ = InputDevice::None;
 
   std::vector<std::vector<std::int64_t>> actionSources_;
   std::vector<char> actionDown_, actionUp_;
