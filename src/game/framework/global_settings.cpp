@@ -1,5 +1,7 @@
 #include "game/framework/global_settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "engine/core/application.h"
@@ -13,6 +15,11 @@ using engine::Preferences;
 float FloatWithDefault(const char* key, float fallback) {
   if (!Preferences::HasKey(key)) Preferences::SetFloat(key, fallback);
   return Preferences::GetFloat(key, fallback);
+}
+
+float ClampHudOpacity(float value) {
+  if (std::isnan(value)) return 1;
+  return std::clamp(value, GlobalSettings::kMinHudOpacity, 1.0f);
 }
 
 }  // namespace
@@ -56,6 +63,14 @@ void GlobalSettings::Sensitivity(float value) {
   e_onSensitivityValueChanged.Raise();
 }
 
+float GlobalSettings::HudOpacity() {
+  return ClampHudOpacity(FloatWithDefault("HudOpacity", 1));
+}
+void GlobalSettings::HudOpacity(float value) {
+  Preferences::SetFloat("HudOpacity", ClampHudOpacity(value));
+  e_onHudOpacityChanged.Raise();
+}
+
 int GlobalSettings::GameTime() {
   if (!Preferences::HasKey("GameTime")) Preferences::SetInt("GameTime", 0);
   return Preferences::GetInt("GameTime", 0);
@@ -81,6 +96,7 @@ void GlobalSettings::NewGameReset() {
   float music = MusicVolume();
   float sfx = SFXVolume();
   float sensitivity = Sensitivity();
+  float hudOpacity = HudOpacity();
   Languages language = Language();
   Preferences::DeleteAll();
   std::error_code ec;
@@ -88,6 +104,7 @@ void GlobalSettings::NewGameReset() {
   MusicVolume(music);
   SFXVolume(sfx);
   Sensitivity(sensitivity);
+  HudOpacity(hudOpacity);
   Language(language);
   GameTime(2);
 }

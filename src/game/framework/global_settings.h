@@ -24,6 +24,12 @@ class GlobalSettings {
   static void SFXVolume(float value);
   static float Sensitivity();
   static void Sensitivity(float value);
+  // How opaque the HUD's controls are, 0.3 to 1 (1 by default): a stored
+  // value outside, or not a number, reads as the nearest allowed one (1 for
+  // not a number), and a set is clamped before it is stored.
+  static float HudOpacity();
+  static void HudOpacity(float value);
+  static constexpr float kMinHudOpacity = 0.3f;
 
   // Whole seconds of play in the game scene, across runs.
   static int GameTime();
@@ -46,6 +52,7 @@ class GlobalSettings {
   static inline engine::Event<> e_onMusicValueChanged;
   static inline engine::Event<> e_onSFXValueChanged;
   static inline engine::Event<> e_onSensitivityValueChanged;
+  static inline engine::Event<> e_onHudOpacityChanged;
 
  private:
   static inline int lastAdsTime_ = 0;
