@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/register.h"
 #include "engine/ui/find_element.h"
+#include "game/framework/global_settings.h"
 #include "game/player/first_person_raycaster.h"
 #include "game/player/fps_animator_controller.h"
 #include "game/player/player_hooks.h"
@@ -24,7 +25,18 @@ ENGINE_REGISTER_COMPONENT(CanvasUIController, "CanvasUIController") {
       .Op("ThrowButtonPress", &CanvasUIController::ThrowButtonPress)
       .Op("ThrowButtonRelease", &CanvasUIController::ThrowButtonRelease)
       .Op("SwitchToNormalColor", &CanvasUIController::SwitchToNormalColor)
-      .Op("SwitchToDetectedColor", &CanvasUIController::SwitchToDetectedColor);
+      .Op("SwitchToDetectedColor", &CanvasUIController::SwitchToDetectedColor)
+      .Field("defaultMaskSprite", &CanvasUIController::defaultMaskSprite)
+      .Op("DisableUIFast", &CanvasUIController::DisableUIFast)
+      .Op("EnableUIFast", &CanvasUIController::EnableUIFast)
+      .Op("DisableUIAnim", &CanvasUIController::DisableUIAnim)
+      .Op("EnableUIAnim", &CanvasUIController::EnableUIAnim)
+      .Op("IntroVignette", &CanvasUIController::IntroVignette)
+      .Op("BlackScreen", &CanvasUIController::BlackScreen)
+      .Op("OpenEyes", &CanvasUIController::OpenEyes)
+      .Op("CloseEyes", &CanvasUIController::CloseEyes)
+      .Op("OpenEyesSlow", &CanvasUIController::OpenEyesSlow)
+      .Op("MakePhoto", &CanvasUIController::MakePhoto);
 }
 
 namespace {
@@ -90,10 +102,10 @@ void CanvasUIController::ResetStaticFields() {
   hintImageTemplate.reset();
 }
 
-// The message box's StartInit joins the first step once the message box is in
-// the game (MassageBox.Instance()->StartInit()).
 void CanvasUIController::Start() {
   FindControls();
+  FindEffects();
+  SetUpLook();
   BindButtons();
   crouchPairCor_ = StartRoutine(CrouchPairCor(false));
   GrabBtnList = {grabButton, useButton, shootButton, reloadButton};
@@ -103,8 +115,12 @@ void CanvasUIController::Start() {
 
 void CanvasUIController::FindControls() {
   engine::Transform* maskT = engine::FindChildByName(transform(), "Mask");
-  if (maskT) mask = &maskT->gameObject();
-  if (!mask) Missing("Mask");
+  if (maskT) {
+    maskRoot_ = &maskT->gameObject();
+    mask = maskT->gameObject().GetComponent<engine::Image>();
+  } else {
+    Missing("Mask");
+  }
   if (engine::Transform* hints = maskT ? engine::FindChildByName(*maskT, "HintPoints") : nullptr) {
     if (hints->childCount() > 0)
       hintImageTemplate = hints->GetChild(0)->gameObject().GetComponent<engine::Image>();
@@ -142,7 +158,8 @@ void CanvasUIController::FindControls() {
 
 engine::Button* CanvasUIController::FindButton(std::string_view name) {
   engine::Button* btn =
-      mask ? engine::FindChildComponent<engine::Button>(mask->transform(), name) : nullptr;
+      maskRoot_ ? engine::FindChildComponent<engine::Button>(maskRoot_->transform(), name)
+                : nullptr;
   if (!btn) Missing(name);
   return btn;
 }
@@ -183,6 +200,10 @@ void CanvasUIController::OnEnable() {
                                                         &CanvasUIController::GrabButtonActivate);
   FirstPersonRaycaster::InventoryObjectLost.Subscribe(this,
                                                       &CanvasUIController::GrabButtonDeActivate);
+  GlobalSettings::e_onHudOpacityChanged.Subscribe(this, &CanvasUIController::ApplyHudOpacity);
+  // Messages queued while the HUD was off go on where they stood.
+  if (!massageList.empty() && !massageListShow)
+    showMassageListCor = StartRoutine(ShowMassageListCor());
 }
 
 void CanvasUIController::OnDisable() {
@@ -194,6 +215,11 @@ void CanvasUIController::OnDisable() {
                                                           &CanvasUIController::GrabButtonActivate);
   FirstPersonRaycaster::InventoryObjectLost.Unsubscribe(this,
                                                         &CanvasUIController::GrabButtonDeActivate);
+  GlobalSettings::e_onHudOpacityChanged.Unsubscribe(this, &CanvasUIController::ApplyHudOpacity);
+  // The list's routine ends with the HUD's object; stopped here as well, so a
+  // component switched off and on again never runs two.
+  StopRoutine(showMassageListCor);
+  massageListShow = false;
 }
 
 void CanvasUIController::InteractiveButtonActivate() {

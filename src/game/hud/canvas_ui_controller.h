@@ -1,9 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -11,16 +14,25 @@
 #include "engine/math/color.h"
 #include "engine/math/gradient.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
 #include "game/framework/singletone.h"
+#include "game/hud/hud_key_labels.h"
+#include "game/story/massage.h"
 
 namespace game {
 
-// The in-game overlay, its control side: the nine action buttons and which of
-// them may be pressed, the events a press raises, the crouch and stand-up pair,
-// the input blocker, the centre point's colour and the throw's progress circle.
-// It never acts on the world itself: the body, the interaction logic, the
-// inventory and the hands listen to its events.
+class MassageBox;
+
+// The in-game overlay. Its control side (this file's .cpp): the nine action
+// buttons and which of them may be pressed, the events a press raises, the
+// crouch and stand-up pair, the input blocker, the centre point's colour and
+// the throw's progress circle. It never acts on the world itself: the body, the
+// interaction logic, the inventory and the hands listen to its events.
+// Its screen effects (hud_effects.cpp): the controls faded out and in, the
+// vignette and the eyelids, the photo flash. Its message list
+// (hud_messages.cpp) feeds the message box one message at a time.
 class CanvasUIController : public Singletone<CanvasUIController> {
  public:
   using ButtonRef = engine::Ref<engine::Button>;
@@ -30,7 +42,8 @@ class CanvasUIController : public Singletone<CanvasUIController> {
   // The hand-action group, in order: grab, use, shoot, reload. At most one shows.
   std::vector<ButtonRef> GrabBtnList;
   ButtonRef activeGrabListBtn;
-  engine::Ref<engine::GameObject> mask;
+  // "Mask": the container of every control; its alpha is their visibility.
+  engine::Ref<engine::Image> mask;
   engine::Ref<engine::Image> blockControlImage;
   engine::Ref<engine::Image> centerPoint;
   engine::Color normalColor = engine::Color::white();
@@ -85,6 +98,43 @@ class CanvasUIController : public Singletone<CanvasUIController> {
   void ThrowObjFromHands();
   void ShootReloadEvent(int loadCount);
 
+  // ---- screen effects (hud_effects.cpp) ----
+  // The mask's state machine ("noise"; "UI_Noise", "Default"), off while idle.
+  engine::Ref<engine::Animator> maskAnimator;
+  // The picture the mask returns to whenever it is shown or hidden (may be none).
+  std::shared_ptr<engine::Sprite> defaultMaskSprite;
+  // The vignette's state machine ("open", "close", "openSlow", "hide",
+  // "unhide"; "Eyes_Open_Slow") and its image.
+  engine::Ref<engine::Animator> vignette;
+  engine::Ref<engine::Image> vignetteImage;
+  engine::Ref<engine::Animator> photoBlink;  // "blink"
+
+  void DisableUIFast();
+  void EnableUIFast();
+  void DisableUIAnim();
+  void EnableUIAnim();
+  void IntroVignette();
+  void BlackScreen();
+  void OpenEyes();
+  void CloseEyes();
+  void OpenEyesSlow(bool withUIEnable = false);
+  void MakePhoto();
+
+  // ---- messages (hud_messages.cpp) ----
+  engine::Ref<MassageBox> massageBox;
+  std::deque<Massage> massageList;  // waiting, in arrival order
+  bool massageListShow = false;     // the list's routine is running
+  engine::RoutineHandle showMassageListCor;
+
+  void ShowMassage(Massage massage);
+  int MassageListCount() const { return static_cast<int>(massageList.size()); }
+
+  // ---- the player's HUD opacity and the key labels (hud_look.cpp) ----
+  // On "Mask": fades every control by the stored HUD opacity.
+  engine::Ref<engine::CanvasGroup> controlsGroup;
+  HudKeyLabels keyLabels;
+  void ApplyHudOpacity();
+
   void StartInteractProgress(float startValue = 0, float speed = 0,
                              std::function<void(float)> callback = {});
   void StopInteractProgress();
@@ -100,11 +150,25 @@ class CanvasUIController : public Singletone<CanvasUIController> {
   void AwakeInit() override;
   void ResetStaticFields() override;
   void Start() override;
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   void FindControls();
+  void FindEffects();
+  void SetUpLook();
+  engine::Routine DisableUIAnimCor(float duration);
+  engine::Routine EnableUIAnimCor(float duration);
+  engine::Routine BoolPulseCor(const char* parameter);
+  engine::Routine OpenEyesCor();
+  engine::Routine CloseEyesCor();
+  engine::Routine OpenEyesSlowCor(bool withUIEnable);
+  engine::Routine PhotoCor();
+  engine::Routine ShowMassageListCor();
+  bool MaskStateIs(const char* state);
+  bool VignetteBool(const char* parameter);
+
   void BindButtons();
   engine::Button* FindButton(std::string_view name);
   void ShowCrouchPair(bool crouching);
@@ -112,6 +176,8 @@ class CanvasUIController : public Singletone<CanvasUIController> {
   engine::Routine ProgressCircleCor(float startValue, float speed);
 
   engine::RoutineHandle crouchPairCor_;
+  engine::Ref<engine::GameObject> maskRoot_;  // "Mask"'s object, where the controls are found
+  engine::RoutineHandle maskCor_;             // the running hide or show sequence
 };
 
 }  // namespace game

@@ -23,9 +23,10 @@ TEST_F(HudMissingParts, EachMissingPartIsNamedOnceAndTheRestWorks) {
   canvas->AddComponent<CanvasUIController>();
   Step(2);
   const std::vector<std::string> missing = {
-      "BlockControlImage", "CenterPoint", "ProgressCircle", "HintPoints", "StaminaMeter",
-      "NoiseMeter",        "InteractBtn", "CrouchBtn",      "StandUpBtn", "ReloadBtn",
-      "ShootBtn",          "UseBtn",      "ThrowBtn"};
+      "BlockControlImage", "CenterPoint", "ProgressCircle", "HintPoints",
+      "StaminaMeter",      "NoiseMeter",  "InteractBtn",    "CrouchBtn",
+      "StandUpBtn",        "ReloadBtn",   "ShootBtn",       "UseBtn",
+      "ThrowBtn",          "Vignette",    "PhotoBlink",     "MassageBox"};
   for (const std::string& name : missing) {
     SCOPED_TRACE(name);
     EXPECT_EQ(log.Count("CanvasUIController: no \"" + name + "\" in the HUD"), 1);
@@ -51,6 +52,43 @@ TEST_F(HudMissingParts, EachMissingPartIsNamedOnceAndTheRestWorks) {
   hud->StopInteractProgress();
   hud->GrabButtonActivate();
   EXPECT_TRUE(CanvasUIController::IsUsable(hud->grabButton.get()));
+
+  // No overlays and no message box: every effect is safe, the sequences still
+  // end, and the message list still empties, so a dialog waiting on it goes on.
+  hud->DisableUIAnim();
+  hud->EnableUIAnim();
+  hud->CloseEyes();
+  hud->OpenEyes();
+  hud->OpenEyesSlow(true);
+  hud->IntroVignette();
+  hud->BlackScreen();
+  hud->MakePhoto();
+  hud->DisableUIFast();
+  hud->EnableUIFast();
+  for (int i = 0; i < 3; ++i) hud->ShowMassage(Massage(nullptr, "lost", 1));
+  Step(200);
+  EXPECT_EQ(hud->MassageListCount(), 0);
+  EXPECT_FALSE(hud->massageListShow);
+  Tap({1775, 175});
+  EXPECT_EQ(log.Count("CanvasUIController: no \"Vignette\" in the HUD"), 1)
+      << "each part is named once, not once per use";
+}
+
+TEST_F(HudMissingParts, AMaskWithoutItsAnimationStillHidesAndShowsTheControls) {
+  engine::GameObject* canvas = MakeCanvas("HUD");
+  engine::GameObject* maskObject = Element("Mask", canvas, 0, 0, 1920, 1080);
+  engine::Image* mask = maskObject->AddComponent<engine::Image>();
+  ButtonAt("JumpBtn", maskObject, 1700, 100, 150, 150);
+  canvas->AddComponent<CanvasUIController>();
+  Step(2);
+  EXPECT_EQ(log.Count("CanvasUIController: no \"Mask animator\" in the HUD"), 1);
+  CanvasUIController* hud = CanvasUIController::Instance();
+  hud->DisableUIAnim();
+  Step(100);
+  EXPECT_EQ(mask->color.a, 0);
+  hud->EnableUIAnim();
+  Step(100);
+  EXPECT_EQ(mask->color.a, 1);
 }
 
 }  // namespace

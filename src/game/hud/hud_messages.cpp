@@ -1,0 +1,49 @@
+// The HUD's message list: messages wait here in arrival order and go to the
+// message box one at a time, each only after the box has closed on the one
+// before, so they never overlap and keep their order. A message made from a
+// hint shows only while the hint is below its show limit.
+#include "engine/core/game_object.h"
+#include "game/hud/canvas_ui_controller.h"
+#include "game/story/massage_box.h"
+
+namespace game {
+
+void CanvasUIController::ShowMassage(Massage massage) {
+  massageList.push_back(std::move(massage));
+  if (massageListShow || !isActiveAndEnabled()) return;
+  showMassageListCor = StartRoutine(ShowMassageListCor());
+}
+
+engine::Routine CanvasUIController::ShowMassageListCor() {
+  massageListShow = true;
+  co_await engine::Wait::NextFrame();
+  // Messages wait while the monitor panel (MonitorPanel: open, opening or
+  // closing) and then the keypad panel (CodePanelController, the same) is on
+  // screen, checked once as the list starts. Neither panel is in the game yet,
+  // so there is nothing to wait for here until they come.
+  while (true) {
+    if (massageList.empty()) {
+      massageListShow = false;
+      co_return;
+    }
+    MassageBox* box = massageBox.get();
+    if (!box || !box->Busy()) {
+      Massage next = std::move(massageList.front());
+      massageList.pop_front();
+      bool show = true;
+      if (next.popUp) {
+        show = next.popUp->numbersOfDisplay < next.popUp->showLimit;
+        if (show) ++next.popUp->numbersOfDisplay;
+      }
+      // Without a box nothing can be shown; the list still empties, so a
+      // dialog waiting on it goes on.
+      if (show && box) {
+        box->gameObject().SetActive(true);
+        box->ShowMassage(next.image, next.massage, next.showTime);
+      }
+    }
+    co_await engine::Wait::NextFrame();
+  }
+}
+
+}  // namespace game
