@@ -36,7 +36,8 @@ ENGINE_REGISTER_COMPONENT(CanvasUIController, "CanvasUIController") {
       .Op("OpenEyes", &CanvasUIController::OpenEyes)
       .Op("CloseEyes", &CanvasUIController::CloseEyes)
       .Op("OpenEyesSlow", &CanvasUIController::OpenEyesSlow)
-      .Op("MakePhoto", &CanvasUIController::MakePhoto);
+      .Op("MakePhoto", &CanvasUIController::MakePhoto)
+      .Op("ShowHintMassage", &CanvasUIController::ShowHintMassage);
 }
 
 namespace {

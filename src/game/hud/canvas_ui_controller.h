@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -127,6 +128,10 @@ class CanvasUIController : public Singletone<CanvasUIController> {
   engine::RoutineHandle showMassageListCor;
 
   void ShowMassage(Massage massage);
+  // For authored events (a timeline's signal, a trigger): the named hint of the
+  // scene's hint table as a message, under its show limit. An unknown name is
+  // logged and shows nothing.
+  void ShowHintMassage(const std::string& hintName);
   int MassageListCount() const { return static_cast<int>(massageList.size()); }
 
   // ---- the player's HUD opacity and the key labels (hud_look.cpp) ----

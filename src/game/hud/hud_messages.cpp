@@ -2,8 +2,12 @@
 // message box one at a time, each only after the box has closed on the one
 // before, so they never overlap and keep their order. A message made from a
 // hint shows only while the hint is below its show limit.
+#include <string>
+
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "game/hud/canvas_ui_controller.h"
+#include "game/localisation/pop_up_massages.h"
 #include "game/story/massage_box.h"
 
 namespace game {
@@ -12,6 +16,16 @@ void CanvasUIController::ShowMassage(Massage massage) {
   massageList.push_back(std::move(massage));
   if (massageListShow || !isActiveAndEnabled()) return;
   showMassageListCor = StartRoutine(ShowMassageListCor());
+}
+
+void CanvasUIController::ShowHintMassage(const std::string& hintName) {
+  PopUpMassages* table = PopUpMassages::Instance();
+  PopUp* hint = table ? table->GetHintByName(hintName) : nullptr;
+  if (!hint) {
+    engine::Debug::Log("CanvasUIController: no hint \"" + hintName + "\" to show");
+    return;
+  }
+  ShowMassage(Massage(nullptr, hint));
 }
 
 engine::Routine CanvasUIController::ShowMassageListCor() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/global_settings.h"
+#include "game/localisation/pop_up_massages.h"
 #include "game/story/massage_box.h"
 #include "hud_street_fixture.h"
 
@@ -19,6 +21,8 @@ struct Showing {
 
 class HudMessages : public HudStreet {
  protected:
+  // The street's own arrival hint would join the messages under test.
+  HudMessages() { engine::GameObject::Find("HintOnArrival")->SetActive(false); }
   MassageBox* box() { return MassageBox::Instance(); }
   bool InState(const char* state) {
     MassageBox* b = box();
@@ -190,6 +194,36 @@ TEST_F(HudMessages, ANegativeOrNotANumberTimeClosesAsSoonAsItHasOpened) {
     EXPECT_LE(frames, 40);
     EXPECT_FALSE(box()->Busy());
   }
+}
+
+TEST_F(HudStreet, TheStreetShowsItsArrivalHintInThePlayersLanguageOnce) {
+  struct Case {
+    Languages language;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Languages::en, "Press Interact to use doors, terminals and other objects."},
+      {Languages::es, "Pulsa Interactuar para usar puertas, terminales y otros objetos."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(LanguageName(c.language));
+    GlobalSettings::Language(c.language);
+    Load();
+    MassageBox* box = MassageBox::Instance();
+    Step(60);
+    ASSERT_TRUE(box->Busy()) << "the hint shows a second after arrival";
+    EXPECT_EQ(box->text->text, c.text);
+    PopUp* hint = PopUpMassages::Instance()->GetHintByName("InteractHelp");
+    EXPECT_EQ(hint->numbersOfDisplay, 1);
+    StepSeconds(8);
+    EXPECT_FALSE(box->Busy()) << "gone after its six seconds";
+    hud->ShowHintMassage("InteractHelp");
+    Step(30);
+    EXPECT_FALSE(box->Busy()) << "its show limit is one";
+  }
+  hud->ShowHintMassage("NoSuchHint");
+  EXPECT_TRUE(log.Contains("CanvasUIController: no hint \"NoSuchHint\" to show"));
+  EXPECT_EQ(hud->MassageListCount(), 0);
 }
 
 }  // namespace

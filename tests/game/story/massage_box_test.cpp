@@ -12,6 +12,8 @@ namespace {
 
 class MassageBoxTest : public HudStreet {
  protected:
+  // The street's own arrival hint would join the messages under test.
+  MassageBoxTest() { engine::GameObject::Find("HintOnArrival")->SetActive(false); }
   ~MassageBoxTest() override { MassageBoxSkipper::inTalk = nullptr; }
   MassageBox& Box() { return *MassageBox::Instance(); }
   // Open, and neither opening nor closing.
