@@ -1,8 +1,9 @@
 #include "game/localisation/hints_table_xml.h"
 
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
+#include "game/localisation/name_index.h"
 #include "game/localisation/table_file.h"
 #include "game/localisation/xml_table_detail.h"
 
@@ -24,6 +25,7 @@ engine::Result<HintsDocument> ParseHintsTable(std::string_view xml) {
   if (std::string_view(root.name()) != "ArrayOfPopUp") return document;
   document.rootFound = true;
   detail::LineIndex lines(xml);
+  document.popUps.reserve(detail::CountChildren(root, "PopUp"));
   for (const pugi::xml_node popUpNode : root.children("PopUp")) {
     HintsDocument::PopUp& popUp = document.popUps.emplace_back();
     popUp.name = detail::Attribute(popUpNode, "name");
@@ -59,23 +61,25 @@ std::string WriteHintsTable(const std::vector<game::PopUp>& popUps) {
 engine::Result<void> LoadHintsTable(const HintsDocument& document, std::vector<game::PopUp>& popUps,
                                     const LogSink& log) {
   // By name, the first hint of that name, as a search from the front would find it.
-  // The room for every hint the file may add is made first, so appending moves no hint
-  // and the keys, which view the names, stay valid.
+  // The index keeps positions and reads the names from the table, so appending may
+  // move the hints.
   popUps.reserve(popUps.size() + document.popUps.size());
-  std::unordered_map<std::string_view, std::size_t> byName;
-  byName.reserve(popUps.size() + document.popUps.size());
-  for (std::size_t i = 0; i < popUps.size(); ++i) byName.emplace(popUps[i].name, i);
-  for (const HintsDocument::PopUp& node : document.popUps) {
+  const auto nameAt = [&popUps](std::uint32_t i) { return std::string_view(popUps[i].name); };
+  detail::NameIndex byName(popUps.size() + document.popUps.size());
+  for (std::size_t i = 0; i < popUps.size(); ++i) {
+    (void)byName.Insert(popUps[i].name, static_cast<std::uint32_t>(i), nameAt);
+  }
+  const std::vector<HintsDocument::PopUp>& nodes = document.popUps;
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    const HintsDocument::PopUp& node = nodes[n];
+    // Lookups started a few hints ahead, so that they do not each wait for memory.
+    if (n + 8 < nodes.size() && nodes[n + 8].name) byName.Prefetch(*nodes[n + 8].name);
     if (!node.name) return NodeNotFound(LineName(node.line) + ": PopUp without a name");
-    std::size_t index = 0;
-    if (auto found = byName.find(*node.name); found != byName.end()) {
-      index = found->second;
-    } else {
-      index = popUps.size();
-      popUps.emplace_back(*node.name);
-      byName.emplace(popUps.back().name, index);
-    }
-    game::PopUp& popUp = popUps[index];
+    const auto index = static_cast<std::uint32_t>(popUps.size());
+    // A new name is recorded under the position its hint is about to take.
+    const std::optional<std::uint32_t> found = byName.Insert(*node.name, index, nameAt);
+    if (!found) popUps.emplace_back(*node.name);
+    game::PopUp& popUp = popUps[found.value_or(index)];
     for (const HintsDocument::Hint& hint : node.hints) {
       if (!hint.language) {
         return NodeNotFound(LineName(hint.line) + ": Hint of \"" + *node.name +

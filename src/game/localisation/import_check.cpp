@@ -1,10 +1,11 @@
 #include "game/localisation/import_check.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <unordered_map>
 
 #include "engine/nrbf/text.h"
+#include "game/localisation/name_index.h"
 
 namespace game {
 
@@ -15,26 +16,54 @@ bool IsUtf8(const std::optional<std::string>& text) {
 }
 
 std::string Quoted(const std::optional<std::string>& text) {
-  return text ? "\"" + PrintableText(*text) + "\"" : "(none)";
+  if (!text) return "(none)";
+  std::string quoted = "\"";
+  quoted += PrintableText(*text);
+  quoted += '"';
+  return quoted;
 }
 
-// Reports the second and later uses of a name, with the line of the first. The names
-// are views into the document, which outlives the check.
+const std::optional<std::string>& NameOf(const HintsDocument::PopUp& popUp) {
+  return popUp.name;
+}
+const std::optional<std::string>& NameOf(const TextsDocument::Label& label) {
+  return label.id;
+}
+
+// How many entries ahead the check starts its index lookups.
+constexpr std::size_t kLookAhead = 8;
+
+// Reports the second and later uses of a name among a document's entries (hints or
+// labels), with the line of the first.
+template <class Entry>
 class Duplicates {
  public:
-  explicit Duplicates(std::size_t expected) { firstLine_.reserve(expected); }
+  explicit Duplicates(const std::vector<Entry>& entries)
+      : entries_(entries), index_(entries.size()) {}
 
-  void See(const std::string& file, const std::string& kind, const std::string& name,
-           std::size_t line, std::vector<std::string>& problems) {
-    auto [first, fresh] = firstLine_.emplace(name, line);
-    if (!fresh) {
-      problems.push_back(file + ": " + LineName(line) + ": " + kind + " \"" + PrintableText(name) +
-                         "\" given twice (first at " + LineName(first->second) + ")");
+  // Looks at entries[i]; the entries are asked in order.
+  void See(const std::string& file, const char* kind, std::size_t i,
+           std::vector<std::string>& problems) {
+    if (i + kLookAhead < entries_.size()) {
+      if (const std::optional<std::string>& ahead = NameOf(entries_[i + kLookAhead])) {
+        index_.Prefetch(*ahead);
+      }
+    }
+    const std::optional<std::string>& name = NameOf(entries_[i]);
+    if (!name) return;
+    const auto nameAt = [this](std::uint32_t j) { return std::string_view(*NameOf(entries_[j])); };
+    const std::optional<std::uint32_t> first =
+        index_.Insert(*name, static_cast<std::uint32_t>(i), nameAt);
+    if (first) {
+      problems.push_back(file + ": " + LineName(entries_[i].line) + ": " + kind + " \"" +
+                         PrintableText(*name) + "\" given twice (first at " +
+                         LineName(entries_[*first].line) + ")");
     }
   }
 
  private:
-  std::unordered_map<std::string_view, std::size_t> firstLine_;
+  const std::vector<Entry>& entries_;
+  detail::NameIndex index_;
 };
 
 }  // namespace
@@ -61,13 +90,14 @@ std::string PrintableText(std::string_view text) {
 
 std::vector<std::string> ImportProblems(const std::string& file, const HintsDocument& document) {
   std::vector<std::string> problems;
-  Duplicates names(document.popUps.size());
-  for (const HintsDocument::PopUp& popUp : document.popUps) {
+  Duplicates names(document.popUps);
+  for (std::size_t i = 0; i < document.popUps.size(); ++i) {
+    const HintsDocument::PopUp& popUp = document.popUps[i];
     if (!IsUtf8(popUp.name)) {
       problems.push_back(file + ": " + LineName(popUp.line) + ": hint name " + Quoted(popUp.name) +
                          " is not valid UTF-8");
     }
-    if (popUp.name) names.See(file, "hint", *popUp.name, popUp.line, problems);
+    names.See(file, "hint", i, problems);
     for (const HintsDocument::Hint& hint : popUp.hints) {
       if (!IsUtf8(hint.language) || !IsUtf8(hint.text)) {
         problems.push_back(file + ": " + LineName(hint.line) + ": the " + Quoted(hint.language) +
@@ -80,13 +110,14 @@ std::vector<std::string> ImportProblems(const std::string& file, const HintsDocu
 
 std::vector<std::string> ImportProblems(const std::string& file, const TextsDocument& document) {
   std::vector<std::string> problems;
-  Duplicates ids(document.labels.size());
-  for (const TextsDocument::Label& label : document.labels) {
+  Duplicates ids(document.labels);
+  for (std::size_t i = 0; i < document.labels.size(); ++i) {
+    const TextsDocument::Label& label = document.labels[i];
     if (!IsUtf8(label.id)) {
       problems.push_back(file + ": " + LineName(label.line) + ": label id " + Quoted(label.id) +
                          " is not valid UTF-8");
     }
-    if (label.id) ids.See(file, "label", *label.id, label.line, problems);
+    ids.See(file, "label", i, problems);
     for (const TextsDocument::Language& language : label.languages) {
       if (!IsUtf8(language.language) || !IsUtf8(language.text)) {
         problems.push_back(file + ": " + LineName(language.line) + ": the " +

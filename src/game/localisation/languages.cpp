@@ -4,7 +4,11 @@
 
 namespace game {
 
-std::string LanguageName(Languages language) {
+namespace {
+
+// The names of the named languages, empty for a number without one. A view, because
+// the loaders ask it for every entry of a table.
+std::string_view NameOf(Languages language) {
   switch (language) {
     case Languages::en:
       return "en";
@@ -13,12 +17,19 @@ std::string LanguageName(Languages language) {
     case Languages::es:
       return "es";
   }
-  return std::to_string(static_cast<int>(language));
+  return {};
+}
+
+}  // namespace
+
+std::string LanguageName(Languages language) {
+  const std::string_view name = NameOf(language);
+  return name.empty() ? std::to_string(static_cast<int>(language)) : std::string(name);
 }
 
 std::optional<Languages> LanguageFromName(std::string_view name) {
   for (Languages l : kAllLanguages) {
-    if (LanguageName(l) == name) return l;
+    if (NameOf(l) == name) return l;
   }
   return std::nullopt;
 }

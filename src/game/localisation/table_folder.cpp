@@ -1,9 +1,10 @@
 #include "game/localisation/table_folder.h"
 
+#include <cstdint>
 #include <string_view>
-#include <unordered_set>
 
 #include "game/localisation/hints_table_xml.h"
+#include "game/localisation/name_index.h"
 #include "game/localisation/table_file.h"
 #include "game/localisation/texts_table_xml.h"
 
@@ -41,9 +42,15 @@ engine::Result<void> ReadHintsFile(const std::filesystem::path& path, std::vecto
     problems.push_back(Problem(path, result.error()));
     return result;
   }
-  std::unordered_set<std::string_view> seen(document->popUps.size());
-  for (const HintsDocument::PopUp& node : document->popUps) {
-    if (node.name && !seen.insert(*node.name).second) {
+  // The table began empty, so every name given twice became one hint: without such a
+  // name there are as many hints as nodes, and nothing to look for.
+  const std::vector<HintsDocument::PopUp>& nodes = document->popUps;
+  if (popUps.size() == nodes.size()) return result;
+  const auto nameAt = [&nodes](std::uint32_t i) { return std::string_view(*nodes[i].name); };
+  detail::NameIndex seen(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const HintsDocument::PopUp& node = nodes[i];
+    if (node.name && seen.Insert(*node.name, static_cast<std::uint32_t>(i), nameAt)) {
       problems.push_back(path.filename().string() + ": hint \"" + *node.name +
                          "\" appears twice (" + LineName(node.line) + ")");
     }
@@ -60,11 +67,14 @@ engine::Result<void> ReadTextsFile(const std::filesystem::path& path,
     problems.push_back(Problem(path, document.error()));
     return document.error();
   }
-  std::unordered_set<std::string_view> seen(document->labels.size());
-  labels.reserve(document->labels.size());
-  for (const TextsDocument::Label& node : document->labels) {
+  const std::vector<TextsDocument::Label>& nodes = document->labels;
+  const auto idAt = [&nodes](std::uint32_t i) { return std::string_view(*nodes[i].id); };
+  detail::NameIndex seen(nodes.size());
+  labels.reserve(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const TextsDocument::Label& node = nodes[i];
     if (!node.id) continue;  // the loader reports it
-    if (!seen.insert(*node.id).second) {
+    if (seen.Insert(*node.id, static_cast<std::uint32_t>(i), idAt)) {
       problems.push_back(path.filename().string() + ": label \"" + *node.id + "\" appears twice (" +
                          LineName(node.line) + ")");
       continue;
@@ -73,6 +83,8 @@ engine::Result<void> ReadTextsFile(const std::filesystem::path& path,
   }
   std::vector<LocalizationForText*> records;
   std::vector<LabelSlot> slots;
+  records.reserve(labels.size());
+  slots.reserve(labels.size());
   for (LocalizationForText& record : labels) {
     records.push_back(&record);
     slots.push_back({&record, {}});

@@ -26,6 +26,7 @@ void NormaliseLabelRecord(LocalizationForText& record, const std::string& uID) {
 
 void PrepareLabelRecord(LocalizationForText& record, const std::string& uID) {
   if (!uID.empty()) record.instanceID = uID;
+  record.languages.reserve(kLanguageCount);
   for (Languages language : kAllLanguages) {
     if (FindLanguageEntry(record, language) != nullptr) continue;
     record.languages.push_back({LanguageName(language), language, {}});

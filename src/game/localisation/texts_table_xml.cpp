@@ -1,8 +1,9 @@
 #include "game/localisation/texts_table_xml.h"
 
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
+#include "game/localisation/name_index.h"
 #include "game/localisation/table_file.h"
 #include "game/localisation/xml_table_detail.h"
 
@@ -15,27 +16,83 @@ void Log(const LogSink& log, const std::string& line) {
 }
 
 // The first record and the first label of each id, as a search from the front would
-// find them, so that a table of many labels is applied in one pass.
-struct IdIndex {
-  std::unordered_map<std::string_view, LocalizationForText*> records;
-  std::unordered_map<std::string_view, const LabelSlot*> labels;
+// find them, so that a table of many labels is applied in one pass. The labels are
+// usually the records' own (the tools and the scene start pass one label per record,
+// in order); then one index serves both.
+class IdIndex {
+ public:
+  IdIndex(const std::vector<LocalizationForText*>& records, const std::vector<LabelSlot>& labels)
+      : records_(records),
+        labels_(labels),
+        sameOrder_(SameOrder(records, labels)),
+        byRecord_(records.size()),
+        byLabel_(sameOrder_ ? 0 : labels.size()) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (records[i] != nullptr) {
+        (void)byRecord_.Insert(records[i]->instanceID, static_cast<std::uint32_t>(i), RecordId());
+      }
+    }
+    if (sameOrder_) return;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (labels[i].record != nullptr) {
+        (void)byLabel_.Insert(labels[i].record->instanceID, static_cast<std::uint32_t>(i),
+                              LabelId());
+      }
+    }
+  }
 
-  IdIndex(const std::vector<LocalizationForText*>& from, const std::vector<LabelSlot>& slots) {
-    records.reserve(from.size());
-    for (LocalizationForText* record : from) {
-      if (record != nullptr) records.emplace(record->instanceID, record);
+  struct Found {
+    LocalizationForText* record = nullptr;
+    const LabelSlot* label = nullptr;
+  };
+  Found Find(std::string_view id) const {
+    Found found;
+    const std::optional<std::uint32_t> record = byRecord_.Find(id, RecordId());
+    if (record) found.record = records_[*record];
+    if (sameOrder_) {
+      if (record) found.label = &labels_[*record];
+      return found;
     }
-    labels.reserve(slots.size());
-    for (const LabelSlot& label : slots) {
-      if (label.record != nullptr) labels.emplace(label.record->instanceID, &label);
+    const std::optional<std::uint32_t> label = byLabel_.Find(id, LabelId());
+    if (label) found.label = &labels_[*label];
+    return found;
+  }
+  void Prefetch(std::string_view id) const {
+    byRecord_.Prefetch(id);
+    if (!sameOrder_) byLabel_.Prefetch(id);
+  }
+
+ private:
+  static bool SameOrder(const std::vector<LocalizationForText*>& records,
+                        const std::vector<LabelSlot>& labels) {
+    if (records.size() != labels.size()) return false;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (labels[i].record != records[i]) return false;
     }
+    return true;
   }
-  template <class Map>
-  static auto Find(const Map& map, const std::string& id) -> typename Map::mapped_type {
-    auto found = map.find(id);
-    return found == map.end() ? nullptr : found->second;
-  }
+
+  // The ids of the positions the index holds.
+  struct RecordIdAt {
+    const std::vector<LocalizationForText*>& records;
+    std::string_view operator()(std::uint32_t i) const { return records[i]->instanceID; }
+  };
+  struct LabelIdAt {
+    const std::vector<LabelSlot>& labels;
+    std::string_view operator()(std::uint32_t i) const { return labels[i].record->instanceID; }
+  };
+  RecordIdAt RecordId() const { return {records_}; }
+  LabelIdAt LabelId() const { return {labels_}; }
+
+  const std::vector<LocalizationForText*>& records_;
+  const std::vector<LabelSlot>& labels_;
+  bool sameOrder_;
+  detail::NameIndex byRecord_;
+  detail::NameIndex byLabel_;
 };
+
+// How many entries ahead the loops over a table start their index lookups.
+constexpr std::size_t kLookAhead = 8;
 
 LanguagesForText* FindEntryByName(LocalizationForText& record, const std::string& name) {
   // The name is read once; an entry whose language has no name is matched by its digits.
@@ -66,6 +123,7 @@ engine::Result<TextsDocument> ParseTextsTable(std::string_view xml) {
   if (std::string_view(root.name()) != "ArrayOfLocalizationForText") return document;
   document.rootFound = true;
   detail::LineIndex lines(xml);
+  document.labels.reserve(detail::CountChildren(root, "LocalizationForText"));
   for (const pugi::xml_node labelNode : root.children("LocalizationForText")) {
     TextsDocument::Label& label = document.labels.emplace_back();
     label.id = detail::Attribute(labelNode, "id");
@@ -104,12 +162,16 @@ engine::Result<void> LoadTextsTable(const TextsDocument& document,
                                     const std::vector<LabelSlot>& labels, const LogSink& log,
                                     TextsLoadMode mode) {
   const IdIndex index(records, labels);
-  for (const TextsDocument::Label& node : document.labels) {
+  const std::vector<TextsDocument::Label>& nodes = document.labels;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const TextsDocument::Label& node = nodes[i];
+    if (i + kLookAhead < nodes.size() && nodes[i + kLookAhead].id) {
+      index.Prefetch(*nodes[i + kLookAhead].id);
+    }
     if (!node.id) {
       return NodeNotFound(LineName(node.line) + ": LocalizationForText without an id");
     }
-    LocalizationForText* record = IdIndex::Find(index.records, *node.id);
-    const LabelSlot* label = IdIndex::Find(index.labels, *node.id);
+    const auto [record, label] = index.Find(*node.id);
     if (node.languages.empty()) continue;
     if (record == nullptr || label == nullptr) {
       if (mode == TextsLoadMode::kSceneStart) continue;

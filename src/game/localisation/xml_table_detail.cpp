@@ -6,7 +6,11 @@
 namespace game::detail {
 
 engine::Result<void> Parse(std::string_view text, pugi::xml_document& document) {
-  const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  // A text that is the first thing in its element is kept as the element's value, not
+  // as a node of its own: a table of 200,000 entries holds 600,000 texts, and the
+  // nodes they save are a third of the parsed tree.
+  const unsigned options =
+      pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
   const pugi::xml_parse_result parsed =
       document.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
   if (!parsed) {
@@ -17,24 +21,28 @@ engine::Result<void> Parse(std::string_view text, pugi::xml_document& document) 
   return {};
 }
 
-LineIndex::LineIndex(std::string_view text) : size_(text.size()) {
-  lineStarts_.push_back(0);
-  for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
-    lineStarts_.push_back(i + 1);
-  }
-}
-
 std::size_t LineIndex::Line(const pugi::xml_node& node) {
   const std::ptrdiff_t signedOffset = node.offset_debug();
-  if (signedOffset < 0 || static_cast<std::size_t>(signedOffset) > size_) return 0;
+  if (signedOffset < 0 || static_cast<std::size_t>(signedOffset) > text_.size()) return 0;
   const auto offset = static_cast<std::size_t>(signedOffset);
-  if (offset < lineStarts_[last_]) {
-    // Asked out of order: the line holding `offset` is the last one starting at or before it.
-    last_ = static_cast<std::size_t>(
-        std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin() - 1);
+  if (offset < offset_) {
+    // Asked out of order: counted again from the start.
+    offset_ = 0;
+    line_ = 1;
   }
-  while (last_ + 1 < lineStarts_.size() && lineStarts_[last_ + 1] <= offset) ++last_;
-  return last_ + 1;
+  const char* from = text_.data() + offset_;
+  line_ += static_cast<std::size_t>(std::count(from, text_.data() + offset, '\n'));
+  offset_ = offset;
+  return line_;
+}
+
+std::size_t CountChildren(const pugi::xml_node& node, const char* name) {
+  std::size_t count = 0;
+  for (const pugi::xml_node child : node.children(name)) {
+    (void)child;
+    ++count;
+  }
+  return count;
 }
 
 std::optional<std::string> Attribute(const pugi::xml_node& node, const char* name) {
@@ -46,14 +54,13 @@ std::optional<std::string> Attribute(const pugi::xml_node& node, const char* nam
 std::string InnerText(const pugi::xml_node& node) {
   // The usual case, one run of text and nothing else, without the walk.
   pugi::xml_node current = node.first_child();
-  if (current && !current.next_sibling() &&
-      (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata)) {
-    return current.value();
-  }
-  // Walked without recursion: a hostile file may nest elements arbitrarily deep.
-  std::string text;
+  if (!current) return node.value();
+  // Walked without recursion: a hostile file may nest elements arbitrarily deep. An
+  // element's own value is the text it starts with, so it comes before its children.
+  std::string text = node.value();
   while (current) {
-    if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) {
+    const pugi::xml_node_type type = current.type();
+    if (type == pugi::node_element || type == pugi::node_pcdata || type == pugi::node_cdata) {
       text += current.value();
     }
     if (current.first_child()) {

@@ -19,21 +19,24 @@ namespace game::detail {
 // because a label may really consist of spaces; indentation between elements is not.
 engine::Result<void> Parse(std::string_view text, pugi::xml_document& document);
 
-// The line of every node of one parsed text. The starts of the lines are found once,
-// and the readers ask in document order, so naming the line of each of 200,000 nodes
-// costs a step or two from the line asked last, not a scan from the start of the file.
+// The line of every node of one parsed text. The readers ask in document order, so the
+// newlines are counted onward from the node asked last: naming the line of each of
+// 200,000 nodes reads the text once, and nothing is kept per line.
 class LineIndex {
  public:
-  explicit LineIndex(std::string_view text);
+  explicit LineIndex(std::string_view text) : text_(text) {}
 
   // The line (from 1) of a node of the parsed text; 0 when it is not known.
   std::size_t Line(const pugi::xml_node& node);
 
  private:
-  std::size_t size_;
-  std::vector<std::size_t> lineStarts_;
-  std::size_t last_ = 0;  // index of the line asked last
+  std::string_view text_;
+  std::size_t offset_ = 0;  // where the node asked last starts
+  std::size_t line_ = 1;    // and its line
 };
+
+// How many children of that name the node has (to size what is read from them).
+std::size_t CountChildren(const pugi::xml_node& node, const char* name);
 
 // The node's attribute of that name, or none when it is absent.
 std::optional<std::string> Attribute(const pugi::xml_node& node, const char* name);

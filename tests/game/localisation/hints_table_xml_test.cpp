@@ -125,6 +125,34 @@ TEST(HintsTableXml, UnknownHintIsAppendedAndUnmentionedHintsKeepTheirTexts) {
             (std::vector<std::string>{"xmlNodeList.Count < popUps.Count", "Hints are loaded!!!"}));
 }
 
+// A text is read whole however the file splits it: runs of text, CDATA sections and
+// the text of elements inside it, in the order they come.
+TEST(HintsTableXml, ATextIsEverythingInsideItsHintInOrder) {
+  struct Case {
+    const char* inside;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"", ""},
+      {"   ", "   "},
+      {"<![CDATA[<b>&amp;</b>]]>", "<b>&amp;</b>"},
+      {"before<![CDATA[<mid>]]>after", "before<mid>after"},
+      {"a<b>bold</b>c", "aboldc"},
+      {"<b>bold</b>tail", "boldtail"},
+      {"x<b>y<i>z</i>w</b>v", "xyzwv"},
+      {"one&amp;two&#10;three", "one&two\nthree"},
+  };
+  for (const Case& c : cases) {
+    std::vector<PopUp> popUps = {PopUp("Open")};
+    const std::string xml = std::string("<ArrayOfPopUp><PopUp name=\"Open\"><Hints>") +
+                            "<Hint language=\"ru\">" + c.inside +
+                            "</Hint></Hints></PopUp></ArrayOfPopUp>";
+    ASSERT_TRUE(LoadFrom(xml, popUps)) << c.inside;
+    EXPECT_EQ(popUps[0].displayedTexts[1].text, c.text) << c.inside;
+  }
+}
+
 TEST(HintsTableXml, OtherRootSelectsNothingAndIsNoError) {
   std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto")};
   LogLines log;
