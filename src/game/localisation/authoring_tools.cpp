@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "game/localisation/hint_table.h"
 #include "game/localisation/hints_table_xml.h"
@@ -75,10 +76,10 @@ engine::Result<void> Refusal(const std::vector<std::string>& problems,
 
 template <class Document>
 engine::Result<Document> ParseImported(const std::string& path,
-                                       engine::Result<Document> (*parse)(std::string_view)) {
+                                       engine::Result<Document> (*parse)(std::string&&)) {
   engine::Result<std::string> xml = ReadTableFile(path);
   if (!xml) return xml.error();
-  engine::Result<Document> document = parse(*xml);
+  engine::Result<Document> document = parse(std::move(*xml));
   if (!document) return NodeNotFound(path + ": " + document.error().place);
   return document;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "game/localisation/name_index.h"
 #include "game/localisation/table_file.h"
@@ -18,13 +19,19 @@ void Log(const LogSink& log, const std::string& line) {
 }  // namespace
 
 engine::Result<HintsDocument> ParseHintsTable(std::string_view xml) {
+  return ParseHintsTable(std::string(xml));
+}
+
+engine::Result<HintsDocument> ParseHintsTable(std::string&& xml) {
   HintsDocument document;
+  detail::LineIndex lines(xml);
   pugi::xml_document parsed;
-  if (engine::Result<void> result = detail::Parse(xml, parsed); !result) return result.error();
+  if (engine::Result<void> result = detail::ParseInPlace(xml, lines, parsed); !result) {
+    return result.error();
+  }
   const pugi::xml_node root = parsed.document_element();
   if (std::string_view(root.name()) != "ArrayOfPopUp") return document;
   document.rootFound = true;
-  detail::LineIndex lines(xml);
   document.popUps.reserve(detail::CountChildren(root, "PopUp"));
   for (const pugi::xml_node popUpNode : root.children("PopUp")) {
     HintsDocument::PopUp& popUp = document.popUps.emplace_back();
@@ -111,7 +118,7 @@ engine::Result<void> LoadHintsTableFile(const std::filesystem::path& path,
                                         std::vector<game::PopUp>& popUps, const LogSink& log) {
   engine::Result<std::string> xml = ReadTableFile(path);
   if (!xml) return xml.error();
-  engine::Result<HintsDocument> document = ParseHintsTable(*xml);
+  engine::Result<HintsDocument> document = ParseHintsTable(std::move(*xml));
   if (!document) return NodeNotFound(path.string() + ": " + document.error().place);
   engine::Result<void> result = LoadHintsTable(*document, popUps, log);
   if (!result) return NodeNotFound(path.string() + ": " + result.error().place);

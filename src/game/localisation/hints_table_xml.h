@@ -36,6 +36,8 @@ struct HintsDocument {
 
 // Reads the structure of a hints table; fails only for text that is not XML.
 engine::Result<HintsDocument> ParseHintsTable(std::string_view xml);
+// The same on a text the caller gives up: it is parsed where it lies, without a copy.
+engine::Result<HintsDocument> ParseHintsTable(std::string&& xml);
 
 // The table in its exchange format: declaration, UTF-8, indented; names and texts only.
 std::string WriteHintsTable(const std::vector<game::PopUp>& popUps);

@@ -1,5 +1,7 @@
 #include "game/localisation/scene_tables.h"
 
+#include <utility>
+
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -14,11 +16,11 @@ void LogFailure(const std::string& file, const engine::Error& error) {
 }
 
 template <class Document>
-Document ReadDocument(const std::string& file,
-                      engine::Result<Document> (*parse)(std::string_view)) {
+Document ReadDocument(const std::string& file, engine::Result<Document> (*parse)(std::string&&)) {
   const std::string path = engine::Application::dataPath().string() + file;
   engine::Result<std::string> xml = ReadTableFile(path);
-  engine::Result<Document> document = xml ? parse(*xml) : engine::Result<Document>(xml.error());
+  engine::Result<Document> document =
+      xml ? parse(std::move(*xml)) : engine::Result<Document>(xml.error());
   if (!document) {
     LogFailure(file, document.error());
     return Document{};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "game/localisation/hints_table_xml.h"
 #include "game/localisation/name_index.h"
@@ -21,13 +22,13 @@ std::string Problem(const std::filesystem::path& path, const engine::Error& erro
 engine::Result<HintsDocument> ReadHintsDocument(const std::filesystem::path& path) {
   engine::Result<std::string> xml = ReadTableFile(path);
   if (!xml) return xml.error();
-  return ParseHintsTable(*xml);
+  return ParseHintsTable(std::move(*xml));
 }
 
 engine::Result<TextsDocument> ReadTextsDocument(const std::filesystem::path& path) {
   engine::Result<std::string> xml = ReadTableFile(path);
   if (!xml) return xml.error();
-  return ParseTextsTable(*xml);
+  return ParseTextsTable(std::move(*xml));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "game/localisation/name_index.h"
 #include "game/localisation/table_file.h"
@@ -116,13 +117,19 @@ bool SetDefaultText(const LabelSlot& label) {
 }  // namespace
 
 engine::Result<TextsDocument> ParseTextsTable(std::string_view xml) {
+  return ParseTextsTable(std::string(xml));
+}
+
+engine::Result<TextsDocument> ParseTextsTable(std::string&& xml) {
   TextsDocument document;
+  detail::LineIndex lines(xml);
   pugi::xml_document parsed;
-  if (engine::Result<void> result = detail::Parse(xml, parsed); !result) return result.error();
+  if (engine::Result<void> result = detail::ParseInPlace(xml, lines, parsed); !result) {
+    return result.error();
+  }
   const pugi::xml_node root = parsed.document_element();
   if (std::string_view(root.name()) != "ArrayOfLocalizationForText") return document;
   document.rootFound = true;
-  detail::LineIndex lines(xml);
   document.labels.reserve(detail::CountChildren(root, "LocalizationForText"));
   for (const pugi::xml_node labelNode : root.children("LocalizationForText")) {
     TextsDocument::Label& label = document.labels.emplace_back();
@@ -205,7 +212,7 @@ engine::Result<void> LoadTextsTableFile(const std::filesystem::path& path,
                                         TextsLoadMode mode) {
   engine::Result<std::string> xml = ReadTableFile(path);
   if (!xml) return xml.error();
-  engine::Result<TextsDocument> document = ParseTextsTable(*xml);
+  engine::Result<TextsDocument> document = ParseTextsTable(std::move(*xml));
   if (!document) return NodeNotFound(path.string() + ": " + document.error().place);
   engine::Result<void> result = LoadTextsTable(*document, records, labels, log, mode);
   if (!result) return NodeNotFound(path.string() + ": " + result.error().place);

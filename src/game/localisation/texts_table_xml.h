@@ -40,6 +40,8 @@ struct LabelSlot {
 
 // Reads the structure of a labels table; fails only for text that is not XML.
 engine::Result<TextsDocument> ParseTextsTable(std::string_view xml);
+// The same on a text the caller gives up: it is parsed where it lies, without a copy.
+engine::Result<TextsDocument> ParseTextsTable(std::string&& xml);
 
 // The records in the exchange format: declaration, UTF-8, indented; ids and texts only.
 std::string WriteTextsTable(const std::vector<const LocalizationForText*>& records);

@@ -5,35 +5,48 @@
 
 namespace game::detail {
 
-engine::Result<void> Parse(std::string_view text, pugi::xml_document& document) {
+engine::Result<void> ParseInPlace(std::string& text, LineIndex& lines,
+                                  pugi::xml_document& document) {
   // A text that is the first thing in its element is kept as the element's value, not
   // as a node of its own: a table of 200,000 entries holds 600,000 texts, and the
-  // nodes they save are a third of the parsed tree.
+  // nodes they save are a third of the parsed tree. Parsing in place saves a copy of
+  // the whole file.
   const unsigned options =
       pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
   const pugi::xml_parse_result parsed =
-      document.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
+      document.load_buffer_inplace(text.data(), text.size(), options, pugi::encoding_auto);
   if (!parsed) {
-    const std::size_t offset = std::min<std::size_t>(parsed.offset, text.size());
-    const auto line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
-    return NodeNotFound("line " + std::to_string(line) + ": " + parsed.description());
+    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0));
+    return NodeNotFound("line " + std::to_string(lines.LineAt(offset)) + ": " +
+                        parsed.description());
   }
   return {};
 }
 
-std::size_t LineIndex::Line(const pugi::xml_node& node) {
-  const std::ptrdiff_t signedOffset = node.offset_debug();
-  if (signedOffset < 0 || static_cast<std::size_t>(signedOffset) > text_.size()) return 0;
-  const auto offset = static_cast<std::size_t>(signedOffset);
-  if (offset < offset_) {
-    // Asked out of order: counted again from the start.
-    offset_ = 0;
-    line_ = 1;
+LineIndex::LineIndex(std::string_view text) : size_(text.size()) {
+  lineStarts_.push_back(0);
+  const std::size_t known = std::min<std::size_t>(text.size(), UINT32_MAX);
+  for (std::size_t i = text.find('\n'); i < known; i = text.find('\n', i + 1)) {
+    lineStarts_.push_back(static_cast<std::uint32_t>(i + 1));
   }
-  const char* from = text_.data() + offset_;
-  line_ += static_cast<std::size_t>(std::count(from, text_.data() + offset, '\n'));
-  offset_ = offset;
-  return line_;
+}
+
+std::size_t LineIndex::Line(const pugi::xml_node& node) {
+  const std::ptrdiff_t offset = node.offset_debug();
+  if (offset < 0 || static_cast<std::size_t>(offset) > size_) return 0;
+  return LineAt(static_cast<std::size_t>(offset));
+}
+
+std::size_t LineIndex::LineAt(std::size_t offset) {
+  offset = std::min(offset, size_);
+  if (offset > UINT32_MAX) return 0;
+  if (offset < lineStarts_[last_]) {
+    // Asked out of order: the line holding `offset` is the last one starting at or before it.
+    last_ = static_cast<std::size_t>(
+        std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin() - 1);
+  }
+  while (last_ + 1 < lineStarts_.size() && lineStarts_[last_ + 1] <= offset) ++last_;
+  return last_ + 1;
 }
 
 std::size_t CountChildren(const pugi::xml_node& node, const char* name) {

@@ -153,6 +153,39 @@ TEST(HintsTableXml, ATextIsEverythingInsideItsHintInOrder) {
   }
 }
 
+// Lines are those of the file as written: line breaks inside tags, Windows line ends
+// and texts that the reader decodes (entities, line ends) do not move them.
+TEST(HintsTableXml, ErrorsNameTheLineOfTheFileAsWritten) {
+  struct Case {
+    const char* what;
+    const char* xml;
+    const char* place;
+  };
+  const Case cases[] = {
+      {"BreaksInTagsAndTexts",
+       "<ArrayOfPopUp>\n<PopUp\n name=\"A\"><Hints>\n<Hint\nlanguage=\"en\">a&amp;\nb\n</Hint>\n"
+       "<Hint>x</Hint></Hints></PopUp></ArrayOfPopUp>",
+       "line 8: Hint of \"A\" without a language"},
+      {"WindowsLineEnds",
+       "<ArrayOfPopUp>\r\n<PopUp\r\n name=\"A\"><Hints>\r\n<Hint\r\nlanguage=\"en\">a&amp;\r\nb"
+       "\r\n</Hint>\r\n<Hint>x</Hint></Hints></PopUp></ArrayOfPopUp>",
+       "line 8: Hint of \"A\" without a language"},
+      {"ManyTextsBefore",
+       "<ArrayOfPopUp>\n<PopUp name=\"A\"><Hints><Hint language=\"en\">&lt;1&gt;\n&lt;2&gt;\n"
+       "&lt;3&gt;</Hint></Hints></PopUp>\n<PopUp name=\"B\"><Hints><Hint language=\"fr\">x</Hint>"
+       "</Hints></PopUp></ArrayOfPopUp>",
+       "line 5: hint \"B\" has no entry for language \"fr\""},
+      {"BrokenXml", "<ArrayOfPopUp>\r\n<PopUp\r\nname=\"A&amp;\r\nB\">\r\n<Hints>\r\n</PopUp>",
+       "line 6: "},
+  };
+  for (const Case& c : cases) {
+    std::vector<PopUp> popUps = {PopUp("A")};
+    const engine::Result<void> result = LoadFrom(c.xml, popUps);
+    ASSERT_FALSE(result) << c.what;
+    EXPECT_EQ(result.error().place.rfind(c.place, 0), 0u) << c.what << ": " << result.error().place;
+  }
+}
+
 TEST(HintsTableXml, OtherRootSelectsNothingAndIsNoError) {
   std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto")};
   LogLines log;
