@@ -1,7 +1,7 @@
 #include "game/localisation/xml_table_detail.h"
 
 #include <algorithm>
-#include <sstream>
+#include <utility>
 
 namespace game::detail {
 
@@ -95,9 +95,16 @@ void StartDocument(pugi::xml_document& document) {
 }
 
 std::string Serialise(const pugi::xml_document& document) {
-  std::ostringstream out;
+  // Straight into one string: a stream would hold the text twice.
+  struct StringWriter final : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override {
+      text.append(static_cast<const char*>(data), size);
+    }
+  };
+  StringWriter out;
   document.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-  return out.str();
+  return std::move(out.text);
 }
 
 }  // namespace game::detail
