@@ -39,6 +39,7 @@ class InventoryUI : public Singletone<InventoryUI> {
   // Player and inventory branches, then the file.
   void SaveInventory();
 
+  static constexpr float kFullInventoryShowTime = 3;
   // Shows the "FullInventory" message for 3 seconds.
   void ShowFullInventoryMassage();
 

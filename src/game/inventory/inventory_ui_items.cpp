@@ -2,7 +2,9 @@
 #include "game/inventory/inventory_ui.h"
 
 #include "engine/core/log.h"
+#include "game/hud/canvas_ui_controller.h"
 #include "game/localisation/pop_up_massages.h"
+#include "game/story/massage.h"
 
 #if __has_include("game/inventory/inventory_item_object.h")
 #include "engine/core/game_object.h"
@@ -16,10 +18,13 @@ namespace game {
 void InventoryUI::ShowFullInventoryMassage() {
   PopUpMassages* hints = PopUpMassages::Instance();
   PopUp* hint = hints ? hints->GetHintByName("FullInventory") : nullptr;
-  const std::string text = hint ? hint->displayedText : std::string();
-  // Open seam: the HUD's message box. Once it is in the game this becomes
-  // CanvasUIController::ShowMassage(Massage{no picture, text, 3 seconds}).
-  (void)text;
+  if (!hint) {
+    engine::Debug::Log("InventoryUI: no hint \"FullInventory\" to show");
+    return;
+  }
+  // Its own show time, and no tie to the hint's show limit: a full bar always says so.
+  if (CanvasUIController* hud = CanvasUIController::Instance())
+    hud->ShowMassage(Massage(nullptr, hint->displayedText, kFullInventoryShowTime));
 }
 
 #if __has_include("game/inventory/inventory_item_object.h")

@@ -8,7 +8,11 @@
 #include "engine/core/application.h"
 #include "engine/data/prefab.h"
 #include "engine/data/scene_manager.h"
+#include "game/framework/global_settings.h"
 #include "game/framework/save_controller.h"
+#include "game/hud/canvas_ui_controller.h"
+#include "game/localisation/pop_up_massages.h"
+#include "game/story/massage.h"
 
 namespace game {
 namespace {
@@ -237,6 +241,32 @@ TEST_F(BarPrefabTest, TheShippedBarHasSixSlotsInOrderWithPictureAndCounter) {
     EXPECT_FALSE(slot.slotImage->enabled());  // an empty slot shows no picture
     EXPECT_EQ(slot.itemCounter->text, "");
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(BarPrefabTest, AFullBarSaysSoForThreeSecondsInTheCurrentLanguage) {
+  engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+  for (const char* path : {"prefabs/hud.json", "prefabs/inventory_bar.json"}) {
+    auto prefab = engine::Assets::Get<engine::Prefab>(path);
+    ASSERT_TRUE(testing_support::Succeeded(prefab));
+    ASSERT_NE(engine::Instantiate(**prefab), nullptr);
+  }
+  GlobalSettings::Language(Languages::es);
+  Make("Hints")->AddComponent<PopUpMassages>();
+  CanvasUIController* hud = CanvasUIController::Instance();
+  ASSERT_NE(hud, nullptr);
+  hud->StopAllRoutines();  // keep the message in the list, where it can be read
+  InventoryUI::Instance()->ShowFullInventoryMassage();
+  ASSERT_EQ(hud->MassageListCount(), 1);
+  const Massage& shown = hud->massageList.front();
+  EXPECT_EQ(shown.massage, "Tu inventario está lleno.");
+  EXPECT_FLOAT_EQ(shown.showTime, 3);
+  EXPECT_EQ(shown.image, nullptr);
 }
 
 }  // namespace
