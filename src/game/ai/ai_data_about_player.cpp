@@ -4,9 +4,12 @@
 #include "engine/core/transform.h"
 #include "engine/data/register.h"
 #include "game/ai/trigger_reaction_controller.h"
+#include "game/hud/canvas_ui_controller.h"
 #include "game/hud/i_panel.h"
 #include "game/localisation/pop_up_massages.h"
 #include "game/player/player_hooks.h"
+#include "game/story/massage.h"
+#include "game/story/massage_box.h"
 
 namespace game {
 
@@ -107,9 +110,13 @@ IPanel* AIDataAboutPlayer::openedPanel() const {
 void AIDataAboutPlayer::openedPanel(IPanel* value) {
   openedIPanel_ = value;
   openedIPanelOwner_ = dynamic_cast<engine::Object*>(value);
-  // The message box stands still while a panel covers the screen:
-  // MassageBox::Instance()->PauseMassage() with a panel, UnPauseMassage()
-  // without one, once the message box is part of the game.
+  // The message box stands still while a panel covers the screen.
+  if (MassageBox* box = MassageBox::Instance()) {
+    if (value)
+      box->PauseMassage();
+    else
+      box->UnPauseMassage();
+  }
 }
 
 void AIDataAboutPlayer::noise(const Noise& value) {
@@ -136,10 +143,9 @@ engine::Routine AIDataAboutPlayer::GhostModeCor() {
 void AIDataAboutPlayer::ShowHint(const std::string& popUpName) {
   PopUpMassages* hints = PopUpMassages::Instance();
   PopUp* hint = hints ? hints->GetHintByName(popUpName) : nullptr;
-  if (!hint) return;
-  // The hint goes to the HUD's message list as a Massage without a picture:
-  // CanvasUIController::Instance()->ShowMassage(Massage(*hint)), once the
-  // message list is part of the HUD.
+  CanvasUIController* hud = CanvasUIController::Instance();
+  if (!hint || !hud) return;
+  hud->ShowMassage(Massage(nullptr, hint));
 }
 
 }  // namespace game
