@@ -78,7 +78,12 @@ engine::Routine AI_Controller::CatchUpCor() {
   transform().Rotate(Vector3(0, 180, 0), false);
   if (const auto* points = aiPath.PathPointsList())
     if (engine::Transform* first = points->front().get()) transform().position(first->position());
-  if (engine::Rigidbody* rb = _rigidbody.get()) rb->isKinematic = false;
+  if (engine::Rigidbody* rb = _rigidbody.get()) {
+    // The body goes with its object: a body left behind would pull it back.
+    rb->position(transform().position());
+    rb->rotation(transform().rotation());
+    rb->isKinematic = false;
+  }
   if (engine::NavMeshAgent* nav = agent.get()) nav->enabled(true);
   co_await Wait::Seconds(3);
 
