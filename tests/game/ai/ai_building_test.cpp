@@ -5,26 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
+#include "ai_test_support.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/data/scene_manager.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/sphere_collider.h"
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_data_about_player.h"
+#include "game/ai/ai_raycaster.h"
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/framework/global_settings.h"
 #include "game/player/fps_animator_controller.h"
 #include "support/result_check.h"
-#include "support/world_fixture.h"
 
 namespace game {
 namespace {
 
 using engine::Vector3;
 
-class AiBuilding : public testing_support::WorldTest {
+class AiBuilding : public AiWorldTest {
  protected:
   AiBuilding() {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
@@ -38,6 +44,20 @@ class AiBuilding : public testing_support::WorldTest {
     engine::GameObject* go = engine::GameObject::Find(name);
     return go ? go->GetComponent<AI_Controller>() : nullptr;
   }
+  // Hearing alone: the guard's eyes closed, so the player it walks up to does not start a chase.
+  void Blindfold() { guard->GetComponent<AI_Raycaster>()->enabled(false); }
+  // Every state the guard enters, with the game time it entered it.
+  void RecordStates() {
+    guard->e_StateChanged.Subscribe(&changes, [this] {
+      changes.push_back({guard->State(), engine::Time::timeAsDouble()});
+    });
+  }
+  double EnteredAt(AI_State state) const {
+    for (const auto& c : changes)
+      if (c.first == state) return c.second;
+    return -1;
+  }
+  std::vector<std::pair<AI_State, double>> changes;
   Vector3 PlayerAt() const { return body->playerTransform->position(); }
   // Puts the player somewhere and lets the detector decide where that is.
   void PlacePlayer(Vector3 at, float yawDegrees = 0) {
@@ -84,6 +104,7 @@ TEST_F(AiBuilding, TheSceneHasItsCharactersPatrollingAndNoComplaint) {
 }
 
 TEST_F(AiBuilding, AFootstepHeardThroughTheOpenDoorwaySendsTheGuardToIt) {
+  Blindfold();
   PlaceGuard({-5, 0, 19}, 180);
   PlacePlayer({2.5f, 0, 19}, -90);
   ASSERT_TRUE(TriggerReactionController::indoor());
@@ -97,6 +118,7 @@ TEST_F(AiBuilding, AFootstepHeardThroughTheOpenDoorwaySendsTheGuardToIt) {
 }
 
 TEST_F(AiBuilding, AFootstepBehindTheLockedDoorSendsTheGuardToTheEndOfTheWalkableWay) {
+  Blindfold();
   PlaceGuard({-5, 0, 19}, 180);
   PlacePlayer({5, 0, 27.5f}, 180);
   ASSERT_TRUE(TriggerReactionController::indoor());
@@ -117,6 +139,85 @@ TEST_F(AiBuilding, AFootstepOutOnTheStreetReachesNobody) {
   ASSERT_FALSE(TriggerReactionController::indoor());
   AIDataAboutPlayer::Instance()->noise(Noise(1, PlayerAt()));
   EXPECT_EQ(guard->State(), AI_State::Wait);
+}
+
+TEST_F(AiBuilding, AGuardSeesThePlayerIndoorsGlancesPursuesCatchesAndThePlayerWakesOutside) {
+  PlaceGuard({-5, 0, 17}, 0);
+  AIDataAboutPlayer* data = AIDataAboutPlayer::Instance();
+  int startedCount = 0, finishedCount = 0, catchEnded = 0;
+  AIDataAboutPlayer::e_pursuitStarted.Subscribe(&startedCount, [&] { ++startedCount; });
+  AIDataAboutPlayer::e_pursuitFinished.Subscribe(&finishedCount, [&] { ++finishedCount; });
+  AIDataAboutPlayer::e_CatchUpFinished.Subscribe(&catchEnded, [&] { ++catchEnded; });
+  RecordStates();
+  PlacePlayer({-5, 0, 24}, 180);  // in the same room, straight ahead of the guard
+  ASSERT_TRUE(TriggerReactionController::indoor());
+
+  ASSERT_TRUE(RunUntil([&] { return guard->State() == AI_State::Catch; }, 8));
+  ASSERT_GT(EnteredAt(AI_State::Seek), 0);
+  EXPECT_NEAR(EnteredAt(AI_State::Pursuit) - EnteredAt(AI_State::Seek), 1.0, 0.05);
+  EXPECT_EQ(startedCount, 1);
+  EXPECT_TRUE(data->CathchUpInProcess());
+  EXPECT_EQ(finishedCount, 1);  // the catch is not a pursuit
+  EXPECT_TRUE(body->GetCatchUp());
+
+  // The player's side ends the catch: respawned outside, saved, the flag cleared.
+  ASSERT_TRUE(RunUntil([&] { return !data->CathchUpInProcess(); }, 20));
+  EXPECT_EQ(catchEnded, 1);
+  const engine::Transform* respawn = data->playerRespawnPoint.get();
+  ASSERT_NE(respawn, nullptr);
+  EXPECT_LT(Vector3::Distance(PlayerAt(), respawn->position()), 0.2f);
+  EXPECT_TRUE(std::filesystem::exists(GlobalSettings::SaveFilePath()));
+  // The guard, meanwhile put back at the start of its patrol, returns to waiting.
+  ASSERT_TRUE(RunUntil([&] { return guard->State() == AI_State::Wait; }, 10));
+  const engine::Transform* first = guard->aiPath.ai_pathPointsList.front().get();
+  EXPECT_LT(Vector3::Distance(guard->transform().position(), first->position()), 0.6f);
+  // Respawned outdoors, the check that follows the catch finds the player outside.
+  StepSeconds(4.5);
+  EXPECT_FALSE(TriggerReactionController::indoor());
+}
+
+TEST_F(AiBuilding, TheSameSightingFromTheStreetStartsNothing) {
+  PlaceGuard({-5, 0, 17}, 180);  // looking out through the doorway
+  PlacePlayer({-5, 0, 9}, 0);
+  ASSERT_FALSE(TriggerReactionController::indoor());
+  ASSERT_TRUE(RunUntil([&] { return guard->onTarget; }, 1));
+  StepSeconds(3);
+  EXPECT_TRUE(guard->onTarget);
+  EXPECT_EQ(guard->State(), AI_State::Wait);
+  EXPECT_FALSE(AIDataAboutPlayer::Instance()->OnPursuit());
+}
+
+TEST_F(AiBuilding, TheNeutralSeesThePlayerAndGoesOnWithItsOwnBusiness) {
+  neutral->waitingInterval = 1000;
+  neutral->StateChanger(AI_State::Wait);
+  PlacePlayer({4, 0, 17}, 0);
+  ASSERT_TRUE(TriggerReactionController::indoor());
+  StepSeconds(2);
+  EXPECT_EQ(neutral->State(), AI_State::Wait);
+}
+
+TEST_F(AiBuilding, AHumanGuardHitByAnElectroBulletPlaysItsStunAndGetsUp) {
+  PlaceGuard({-5, 0, 20}, 0);
+  guard->busyTime = 3;
+  engine::GameObject* bullet = engine::GameObject::Create("Bullet");
+  bullet->tag("ElectroBullet");
+  engine::Collision hit;
+  hit.collider = bullet->AddComponent<engine::SphereCollider>();
+  guard->OnCollisionEnter(hit);
+  ASSERT_EQ(guard->State(), AI_State::Busy);
+  engine::GameObject* effect = guard->busyObj.get();
+  ASSERT_NE(effect, nullptr);
+  ASSERT_TRUE(RunUntil(
+      [&] { return guard->animator->GetCurrentAnimatorStateInfo(0).IsName("Electrocuted"); }, 1));
+  Step(3);  // the handshake looks every second frame
+  EXPECT_TRUE(effect->activeSelf());
+  StepSeconds(2.5);
+  EXPECT_EQ(guard->State(), AI_State::Busy);
+  ASSERT_TRUE(RunUntil([&] { return guard->State() == AI_State::Wait; }, 1.5));
+  EXPECT_FALSE(effect->activeSelf());
+  StepSeconds(0.5);
+  EXPECT_FALSE(guard->animator->GetCurrentAnimatorStateInfo(0).IsName("Electrocuted"));
+  EXPECT_FALSE(log.Contains("has no \"Electrocuted\" state"));
 }
 
 }  // namespace
