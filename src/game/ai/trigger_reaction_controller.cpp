@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/data/register.h"
 #include "engine/physics/collider.h"
 #include "game/ai/trigger_player_check.h"
@@ -21,9 +22,23 @@ void TriggerReactionController::indoor(bool value) {
   engine::Debug::Log(value ? "Indoor True" : "Indoor False");
 }
 
+namespace {
+
+// Active, or authored active in a scene whose objects are still waking: a
+// probe later in the scene file than the detector has not woken yet when the
+// detector registers, and must count all the same.
+bool AuthoredActive(const engine::GameObject& go) {
+  for (const engine::Transform* t = &go.transform(); t; t = t->parent())
+    if (!t->gameObject().activeSelf()) return false;
+  return true;
+}
+
+}  // namespace
+
 void TriggerReactionController::AwakeInit() {
   triggerPlayerChecks.clear();
-  for (TriggerPlayerCheck* probe : engine::FindObjectsOfType<TriggerPlayerCheck>()) {
+  for (TriggerPlayerCheck* probe : engine::FindObjectsOfType<TriggerPlayerCheck>(true)) {
+    if (!AuthoredActive(probe->gameObject())) continue;
     triggerPlayerChecks.emplace_back(probe);
     probe->gameObject().SetActive(false);
   }

@@ -79,6 +79,24 @@ TEST_F(IndoorDetector, RegistrationCollectsTheActiveProbesAndSwitchesThemOff) {
   EXPECT_FALSE(b->gameObject().activeSelf());
 }
 
+// A scene wakes its objects in file order: probes after the detector are still
+// asleep when it registers, and count all the same; one authored off does not.
+TEST_F(IndoorDetector, ProbesStillAsleepWhenTheDetectorRegistersAreCollectedToo) {
+  engine::GameObject* detector = engine::GameObject::CreateDormant("TriggerReactionController");
+  auto* d = detector->AddComponent<TriggerReactionController>();
+  engine::GameObject* later = engine::GameObject::CreateDormant("LaterProbe");
+  auto* probe = later->AddComponent<TriggerPlayerCheck>();
+  engine::GameObject* off = engine::GameObject::CreateDormant("AuthoredOff");
+  off->AddComponent<TriggerPlayerCheck>();
+  off->SetActive(false);
+  detector->Awaken();
+  later->Awaken();
+  off->Awaken();
+  ASSERT_EQ(d->triggerPlayerChecks.size(), 1u);
+  EXPECT_EQ(d->triggerPlayerChecks[0].get(), probe);
+  EXPECT_FALSE(later->activeSelf()) << "switched off before it ever woke";
+}
+
 // The player stands in the second of three probes: the first is tried for 4 s
 // (outdoors), then the second (indoors), and the third is never switched on.
 TEST_F(IndoorDetector, ACheckTriesOneProbeAfterAnotherUntilOneHoldsThePlayer) {

@@ -1,0 +1,69 @@
+// The game scene's share of the characters' services: the shared knowledge
+// with its respawn point, the indoor detector across the building's doorway
+// with a probe over the building, the optimiser and the overlay; and the
+// player walking in through the doorway turns the verdict and the music indoors.
+#include <gtest/gtest.h>
+
+#include "ai_test_support.h"
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/data/scene_manager.h"
+#include "game/ai/ai_data_about_player.h"
+#include "game/ai/ai_optimizer.h"
+#include "game/ai/stealth_overlay.h"
+#include "game/ai/trigger_reaction_controller.h"
+#include "game/audio/audio_controller.h"
+#include "game/player/fps_animator_controller.h"
+#include "support/result_check.h"
+
+namespace game {
+namespace {
+
+using engine::Vector3;
+
+class GameSceneAi : public AiWorldTest {
+ protected:
+  GameSceneAi() {
+    engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+    EXPECT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("Game")));
+    Step(2);
+  }
+};
+
+TEST_F(GameSceneAi, TheSceneCarriesTheCharactersServices) {
+  AIDataAboutPlayer* data = AIDataAboutPlayer::Instance();
+  ASSERT_TRUE(data);
+  ASSERT_TRUE(data->playerRespawnPoint);
+  EXPECT_EQ(data->playerRespawnPoint->gameObject().name(), "PlayerRespawnPoint");
+  TriggerReactionController* detector = TriggerReactionController::Instance();
+  ASSERT_TRUE(detector);
+  EXPECT_EQ(detector->triggerPlayerChecks.size(), 1u);
+  EXPECT_TRUE(AI_Optimizer::Instance());
+  EXPECT_TRUE(engine::FindObjectOfType<StealthOverlay>());
+  ASSERT_TRUE(FPSAnimatorController::Instance());
+  EXPECT_EQ(AIDataAboutPlayer::playerTransform.get(),
+            &FPSAnimatorController::Instance()->transform());
+}
+
+TEST_F(GameSceneAi, ThePlayerOnTheStreetIsOutdoorsAndThroughTheDoorwayIndoors) {
+  StepSeconds(4.5);  // the first check
+  EXPECT_FALSE(TriggerReactionController::indoor());
+  EXPECT_TRUE(log.Contains("Indoor False"));
+  AudioController* audio = AudioController::Instance();
+  ASSERT_TRUE(audio);
+
+  engine::Transform& player = FPSAnimatorController::Instance()->transform();
+  player.position(Vector3(0, 0, 19));  // in the doorway
+  Step(3);
+  player.position(Vector3(0, 0, 22));  // inside
+  Step(3);
+  EXPECT_TRUE(TriggerReactionController::Instance()->checkInProcess);
+  StepSeconds(4.2);
+  EXPECT_TRUE(TriggerReactionController::indoor());
+  ASSERT_FALSE(audio->indoorMusic.empty());
+  EXPECT_EQ(audio->music, audio->indoorMusic);
+}
+
+}  // namespace
+}  // namespace game
