@@ -9,6 +9,11 @@
 #include "engine/data/register.h"
 #include "engine/ui/find_element.h"
 #include "game/framework/global_settings.h"
+#include "game/inventory/gun_helper.h"
+#include "game/inventory/i_usable_inventory_item.h"
+#include "game/inventory/inventory_for_player.h"
+#include "game/inventory/inventory_item_object.h"
+#include "game/inventory/inventory_item_sc.h"
 #include "game/player/first_person_raycaster.h"
 #include "game/player/fps_animator_controller.h"
 #include "game/player/player_hooks.h"
@@ -189,9 +194,6 @@ void CanvasUIController::BindButtons() {
   }
 }
 
-// The hands' events (InventoryForPlayer.e_TakeUsableObjToHands, e_TakeObjToHands,
-// e_ThrowObjFromHands) and the weapon's GunHelper.e_ShootReloadEvent join these
-// subscriptions, to the reactions below, once the hands and the weapon are in the game.
 void CanvasUIController::OnEnable() {
   FirstPersonRaycaster::InteractiveObjectFinded.Subscribe(
       this, &CanvasUIController::InteractiveButtonActivate);
@@ -205,6 +207,11 @@ void CanvasUIController::OnEnable() {
   // Messages queued while the HUD was off go on where they stood.
   if (!massageList.empty() && !massageListShow)
     showMassageListCor = StartRoutine(ShowMassageListCor());
+  InventoryForPlayer::e_TakeUsableObjToHands.Subscribe(this,
+                                                       &CanvasUIController::TakeUsableItemToHands);
+  InventoryForPlayer::e_TakeObjToHands.Subscribe(this, &CanvasUIController::TakeObjToHands);
+  InventoryForPlayer::e_ThrowObjFromHands.Subscribe(this, &CanvasUIController::ThrowObjFromHands);
+  GunHelper::e_ShootReloadEvent.Subscribe(this, &CanvasUIController::ShootReloadEvent);
 }
 
 void CanvasUIController::OnDisable() {
@@ -221,6 +228,18 @@ void CanvasUIController::OnDisable() {
   // component switched off and on again never runs two.
   StopRoutine(showMassageListCor);
   massageListShow = false;
+  InventoryForPlayer::e_TakeUsableObjToHands.Unsubscribe(
+      this, &CanvasUIController::TakeUsableItemToHands);
+  InventoryForPlayer::e_TakeObjToHands.Unsubscribe(this, &CanvasUIController::TakeObjToHands);
+  InventoryForPlayer::e_ThrowObjFromHands.Unsubscribe(this, &CanvasUIController::ThrowObjFromHands);
+  GunHelper::e_ShootReloadEvent.Unsubscribe(this, &CanvasUIController::ShootReloadEvent);
+}
+
+void CanvasUIController::TakeUsableItemToHands(InventoryItemObject* item) {
+  if (!item || !item->inventoryItemDefinition) return;
+  IUsableInventoryItem* usable = item->usableInventoryItem();
+  TakeUsableObjToHands(item->inventoryItemDefinition->itemType == ItemType::ElectroWeapon,
+                       usable ? usable->GetCurrentLoadCount() : 0);
 }
 
 void CanvasUIController::InteractiveButtonActivate() {

@@ -24,6 +24,7 @@
 
 namespace game {
 
+class InventoryItemObject;
 class MassageBox;
 
 // The in-game overlay. Its control side (this file's .cpp): the nine action
@@ -90,14 +91,15 @@ class CanvasUIController : public Singletone<CanvasUIController> {
   void SwitchToNormalColor();
   void SwitchToDetectedColor();
 
-  // The hands' reactions, called from their events once the hands are in the
-  // game: an item taken to the hands (the electro weapon shows Shoot or Reload
-  // by its load, anything else shows Use), any object in the hands (Throw
+  // The hands' reactions, called from their events: an item taken to the hands (the electro weapon
+  // shows Shoot or Reload by its load, anything else shows Use), any object in the hands (Throw
   // usable), the hands emptied, and a shot or a reload of the weapon.
   void TakeUsableObjToHands(bool isElectroWeapon, int currentLoadCount);
   void TakeObjToHands();
   void ThrowObjFromHands();
   void ShootReloadEvent(int loadCount);
+  // The hands' event for a usable item, read into the reaction above.
+  void TakeUsableItemToHands(InventoryItemObject* item);
 
   // ---- screen effects (hud_effects.cpp) ----
   // The mask's state machine ("noise"; "UI_Noise", "Default"), off while idle.

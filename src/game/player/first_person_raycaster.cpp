@@ -4,6 +4,7 @@
 #include "engine/data/register.h"
 #include "engine/physics/raycast_hit.h"
 #include "game/hud/canvas_ui_controller.h"
+#include "game/inventory/inventory_item_object.h"
 
 namespace game {
 
@@ -89,7 +90,7 @@ void FirstPersonRaycaster::OnTargetObjChanged() {
     else
       InteractiveObjectLost.Raise();
   } else if (target->CompareTag("InventoryObject")) {
-    inventoryItemObject = target;
+    inventoryItemObject = target->GetComponentInParent<InventoryItemObject>();
     InventoryObjectFinded.Raise();
   } else {
     ClearTargets();

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class InventoryItemObject;
+
 // What the centre of the screen points at. One ray a frame from the camera
 // holder; a change of the hit object is announced at once, so the HUD lights
 // up or greys out its buttons in the same frame the view moves.
@@ -22,10 +24,8 @@ class FirstPersonRaycaster : public Singletone<FirstPersonRaycaster> {
   engine::Ref<engine::Transform> startRayTransform;
   engine::Ref<engine::GameObject> objOnTarget;
   engine::Ref<engine::GameObject> prevObjOnTarget;
-  // The object of the targeted inventory item. The world item component of
-  // that object is what the inventory's grab will read; until the world items
-  // join the game the object is what we keep.
-  engine::Ref<engine::GameObject> inventoryItemObject;
+  // The targeted inventory item: what the inventory's grab takes.
+  engine::Ref<InventoryItemObject> inventoryItemObject;
 
   static inline engine::Event<> TargetObjChanged;
   static inline engine::Event<> InteractiveObjectFinded;

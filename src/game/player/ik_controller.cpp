@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
+#include "game/inventory/inventory_for_player.h"
 
 namespace game {
 
@@ -14,6 +15,16 @@ ENGINE_REGISTER_COMPONENT(IKController, "IKController") {
 
 void IKController::Start() {
   playerAnimator = GetComponent<engine::Animator>();
+}
+
+void IKController::OnEnable() {
+  InventoryForPlayer::e_TakeObjToHands.Subscribe(this, &IKController::TakeObjToHands);
+  InventoryForPlayer::e_ThrowObjFromHands.Subscribe(this, &IKController::ThrowObjFromHands);
+}
+
+void IKController::OnDisable() {
+  InventoryForPlayer::e_TakeObjToHands.Unsubscribe(this, &IKController::TakeObjToHands);
+  InventoryForPlayer::e_ThrowObjFromHands.Unsubscribe(this, &IKController::ThrowObjFromHands);
 }
 
 void IKController::OnAnimatorIK(int) {

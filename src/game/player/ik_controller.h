@@ -16,12 +16,14 @@ class IKController : public engine::Component {
   engine::Ref<engine::Animator> playerAnimator;
   bool inHands = false;
 
-  // The hands' two events arrive here once the hands are in the game
-  // (InventoryForPlayer.e_TakeObjToHands and e_ThrowObjFromHands).
+  // The hands' two events (InventoryForPlayer.e_TakeObjToHands and
+  // e_ThrowObjFromHands).
   void TakeObjToHands() { inHands = true; }
   void ThrowObjFromHands() { inHands = false; }
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnAnimatorIK(int layerIndex) override;
 };
 

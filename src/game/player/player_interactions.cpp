@@ -2,6 +2,9 @@
 
 #include "engine/data/register.h"
 #include "game/hud/canvas_ui_controller.h"
+#include "game/inventory/i_usable_inventory_item.h"
+#include "game/inventory/inventory_for_player.h"
+#include "game/inventory/inventory_item_object.h"
 #include "game/player/first_person_raycaster.h"
 
 namespace game {
@@ -39,10 +42,13 @@ void PlayerInteractions::UseInteractiveObject() {
   if (IInteractiveObject* target = ray->interactiveObject()) target->Use();
 }
 
-// Open seam: the hands are not in the game yet. Once they are, this takes
-// InventoryForPlayer.Instance()->GetCurrentInvItemObj() and, when that object
-// carries an IUsableInventoryItem, calls its Use(). Until then the hands are
-// always empty and a press does nothing, which is what empty hands do.
-void PlayerInteractions::UseInventoryUsableObject() {}
+// Use, Shoot and Reload all act through the held item's own action; with
+// nothing usable in the hand a press does nothing.
+void PlayerInteractions::UseInventoryUsableObject() {
+  InventoryForPlayer* hands = InventoryForPlayer::Instance();
+  InventoryItemObject* held = hands ? hands->GetCurrentInvItemObj() : nullptr;
+  if (!held) return;
+  if (IUsableInventoryItem* usable = held->usableInventoryItem()) usable->Use();
+}
 
 }  // namespace game

@@ -4,6 +4,9 @@
 #include "engine/core/transform.h"
 #include "engine/data/register.h"
 #include "game/audio/audio_controller.h"
+#include "game/inventory/inventory_for_player.h"
+#include "game/inventory/inventory_item_object.h"
+#include "game/inventory/inventory_ui.h"
 #include "game/player/fps_animator_controller.h"
 
 namespace game {
@@ -13,19 +16,22 @@ ENGINE_REGISTER_COMPONENT(StaminaRestoreHelper, "StaminaRestoreHelper") {
       .Op("Use", &StaminaRestoreHelper::Use);
 }
 
-void StaminaRestoreHelper::InitFields(engine::GameObject* item) {
-  itemObject = item;
+void StaminaRestoreHelper::InitFields(InventoryItemObject* inventoryItemObject,
+                                      const std::shared_ptr<InventoryItemSC>& inventoryItemSC) {
+  itemObject = inventoryItemObject;
+  inventoryItem = inventoryItemSC;
 }
 
 void StaminaRestoreHelper::Use() {
   if (FPSAnimatorController* body = FPSAnimatorController::Instance())
     body->RestoreStamina(maxLoadCount);
-  engine::GameObject* item = itemObject ? itemObject.get() : &gameObject();
+  engine::Vector3 where = itemObject ? itemObject->transform().position() : transform().position();
   if (restoreSound)
     if (AudioController* audio = AudioController::Instance())
-      audio->PlaySoundAtPosition(item->transform().position(), restoreSound, MixerGroup::SFX, 1.0f);
-  // The hand then lets the drink go (InventoryForPlayer.RemoveObjInHands) and the
-  // inventory bar is saved (InventoryUI.SaveInventory); both join with the inventory.
+      audio->PlaySoundAtPosition(where, restoreSound, MixerGroup::SFX, 1.0f);
+  // Drunk: the drink leaves the hand (and its slot, when it came from one).
+  if (InventoryForPlayer* hands = InventoryForPlayer::Instance()) hands->RemoveObjInHands();
+  if (InventoryUI* bar = InventoryUI::Instance()) bar->SaveInventory();
 }
 
 }  // namespace game

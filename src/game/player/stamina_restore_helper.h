@@ -1,30 +1,32 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/inventory/i_usable_inventory_item.h"
 
 namespace game {
 
-// The energy drink: used from the hand, it refills the player's stamina.
-//
-// The inventory treats it as a usable item (IUsableInventoryItem) and hands it
-// its world item and definition through InitFields once the inventory is in the
-// game; until then the drink's own object stands for its world item.
-class StaminaRestoreHelper : public engine::Component {
+// The energy drink: used from the hand, it refills the player's stamina and is
+// gone. Its charge is always full: capacity and charge are both 100 and a
+// charge handed to it is ignored.
+class StaminaRestoreHelper : public engine::Component, public IUsableInventoryItem {
  public:
-  engine::Ref<engine::GameObject> itemObject;
+  engine::Ref<InventoryItemObject> itemObject;
+  std::shared_ptr<InventoryItemSC> inventoryItem;
   int maxLoadCount = 100;
   int currentLoadCount = 100;
   std::shared_ptr<engine::AudioClip> restoreSound;
 
-  void InitFields(engine::GameObject* item);
-  void Use();
-  void SetCharge(int) {}
-  int GetMaxLoadCount() const { return maxLoadCount; }
-  int GetCurrentLoadCount() const { return currentLoadCount; }
+  void InitFields(InventoryItemObject* inventoryItemObject,
+                  const std::shared_ptr<InventoryItemSC>& inventoryItemSC) override;
+  void Use() override;
+  void SetCharge(std::int32_t) override {}
+  std::int32_t GetMaxLoadCount() const override { return maxLoadCount; }
+  std::int32_t GetCurrentLoadCount() const override { return currentLoadCount; }
 };
 
 }  // namespace game
