@@ -62,8 +62,7 @@ void AmmoCountScreen::OnEnable() {
 }
 
 void AmmoCountScreen::OnDisable() {
-  InventoryForPlayer::e_TakeUsableObjToHands.Unsubscribe(this,
-                                                         &AmmoCountScreen::CheckUsableObject);
+  InventoryForPlayer::e_TakeUsableObjToHands.Unsubscribe(this, &AmmoCountScreen::CheckUsableObject);
   InventoryForPlayer::e_ThrowObjFromHands.Unsubscribe(this, &AmmoCountScreen::Deactivate);
 }
 

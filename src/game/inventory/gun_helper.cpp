@@ -54,9 +54,8 @@ void GunHelper::Start() {
   // subscription is keyed by nothing of ours: it clears the event and leaves.
   static const char kClearKey = 0;
   engine::SceneManager::sceneUnloaded().Unsubscribe(&kClearKey);
-  engine::SceneManager::sceneUnloaded().Subscribe(&kClearKey, [](engine::Scene) {
-    e_ShootReloadEvent.Clear();
-  });
+  engine::SceneManager::sceneUnloaded().Subscribe(
+      &kClearKey, [](engine::Scene) { e_ShootReloadEvent.Clear(); });
   FindMuzzle();
 }
 

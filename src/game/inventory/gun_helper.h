@@ -34,9 +34,9 @@ class GunHelper : public engine::Component, public IUsableInventoryItem {
   ItemType reloadItemType = ItemType::Battery;
   int maxLoadCount = 0;
   int currentLoadCount = 0;
-  float shootingForce = 100;     // the bullet's impulse
-  float targetRayLength = 500;   // how far the aim looks
-  int layermask = 0;             // what the aim can hit
+  float shootingForce = 100;    // the bullet's impulse
+  float targetRayLength = 500;  // how far the aim looks
+  int layermask = 0;            // what the aim can hit
   engine::Ref<engine::Transform> bulletSpawner;
   std::shared_ptr<engine::Prefab> bulletTemplate;
   std::shared_ptr<engine::AudioClip> shootClip, reloadClip;

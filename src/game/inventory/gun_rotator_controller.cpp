@@ -15,7 +15,8 @@ ENGINE_REGISTER_COMPONENT(GunRotatorController, "GunRotatorController") {
 }
 
 void GunRotatorController::Start() {
-  if (engine::Preferences::GetInt(kGunGeneratedKey) == 1 && gunRotator) gunRotator->SetActive(false);
+  if (engine::Preferences::GetInt(kGunGeneratedKey) == 1 && gunRotator)
+    gunRotator->SetActive(false);
 }
 
 void GunRotatorController::GenerateGun() {

@@ -53,7 +53,8 @@ IUsableInventoryItem* InventoryItemObject::usableInventoryItem() const {
 }
 
 void InventoryItemObject::InitUsableComponent() {
-  if (inventoryItemDefinition && inventoryItemDefinition->usable) usable_ = FindUsable(gameObject());
+  if (inventoryItemDefinition && inventoryItemDefinition->usable)
+    usable_ = FindUsable(gameObject());
   if (IUsableInventoryItem* usable = usableInventoryItem())
     usable->InitFields(this, inventoryItemDefinition);
 }

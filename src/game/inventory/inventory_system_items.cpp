@@ -260,8 +260,7 @@ void InventorySystem::LoadStorylineObjects(
 
 void InventorySystem::GrabItem() {
   FirstPersonRaycaster* ray = FirstPersonRaycaster::Instance();
-  engine::GameObject* target = ray ? ray->inventoryItemObject.get() : nullptr;
-  InventoryItemObject* item = target ? target->GetComponent<InventoryItemObject>() : nullptr;
+  InventoryItemObject* item = ray ? ray->inventoryItemObject.get() : nullptr;
   if (!item || !item->inventoryItemDefinition) return;
   if (item->inventoryItemDefinition->isInventory) {
     if (item->storylineObject) {

@@ -92,7 +92,9 @@ engine::Routine ItemGenerator::AfterStartInit() {
   co_await engine::Wait::Seconds(3);
   CheckItemsArray();
   co_await engine::Wait::Seconds(1);
-  auto roomLeft = [this] { return static_cast<int>(itemsInTrigger.size()) < maxItemsInTriggerCount; };
+  auto roomLeft = [this] {
+    return static_cast<int>(itemsInTrigger.size()) < maxItemsInTriggerCount;
+  };
   canGenerate = roomLeft() && PlayerIsFar();
   while (canGenerate && roomLeft()) {
     if (!GenerateItem()) break;

@@ -31,8 +31,8 @@ class ItemGenerator : public engine::Component {
   std::vector<engine::Ref<InventoryItemObject>> itemsInTrigger;
   engine::Ref<engine::Transform> parentForGeneratedItem;
   int maxItemsInTriggerCount = 1;
-  float delayTime = 120;   // seconds of rest after a cycle
-  float distToPlayer = 20; // no spawning while the player is this close
+  float delayTime = 120;    // seconds of rest after a cycle
+  float distToPlayer = 20;  // no spawning while the player is this close
   bool canGenerate = false;
   bool initInProcess = false;
 

@@ -15,6 +15,7 @@
 #include "engine/ui/find_element.h"
 #include "engine/ui/rect_transform.h"
 #include "game/hud/canvas_ui_controller.h"
+#include "game/inventory/inventory_item_object.h"
 #include "game/player/first_person_controller_my.h"
 #include "game/player/first_person_raycaster.h"
 #include "game/player/fps_animator_controller.h"
