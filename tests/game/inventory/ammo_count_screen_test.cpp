@@ -61,9 +61,9 @@ TEST_F(AmmoScreenTest, BlocksAreLitFromTheEndAndAShotDarkensTheFirstLitOne) {
     int capacity, charge, shots;
     const char* expected;
   } cases[] = {
-      {5, 2, 0, "...##"}, {5, 2, 1, "....#"}, {5, 5, 0, "#####"}, {5, 5, 2, "..###"},
-      {5, 0, 0, "....."}, {5, 0, 1, "....."}, {3, 7, 0, "###"},   {4, 1, 1, "...."},
-      {1, 1, 0, "#"},
+      {5, 2, 0, "...##"}, {5, 2, 1, "....#"}, {5, 5, 0, "#####"},
+      {5, 5, 2, "..###"}, {5, 0, 0, "....."}, {5, 0, 1, "....."},
+      {3, 7, 0, "###"},   {4, 1, 1, "...."},  {1, 1, 0, "#"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.capacity) + " blocks, " + std::to_string(c.charge) + " lit, " +
@@ -92,13 +92,13 @@ TEST_F(AmmoScreenTest, AReloadLightsEveryBlock) {
 TEST_F(AmmoScreenTest, EmptyHandsTakeTheBarDownAndTheNextWeaponBuildsItAgain) {
   InventoryForPlayer::e_TakeUsableObjToHands.Raise(Weapon(5, 3));
   ASSERT_EQ(screen->blocksList.size(), 5u);
-  engine::Image* firstBlock = screen->blocksList.front().get();
+  engine::Ref<engine::Image> firstBlock = screen->blocksList.front();
   InventoryForPlayer::e_ThrowObjFromHands.Raise();
   EXPECT_FALSE(FrameShown());
   EXPECT_FALSE(screen->isActive);
   EXPECT_TRUE(screen->blocksList.empty());
   Step();
-  EXPECT_FALSE(engine::Ref<engine::Image>(firstBlock)) << "the old blocks are destroyed";
+  EXPECT_FALSE(firstBlock) << "the old blocks are destroyed";
   InventoryForPlayer::e_TakeUsableObjToHands.Raise(Weapon(3, 1));
   EXPECT_EQ(Pattern(), "..#");
   EXPECT_TRUE(FrameShown());

@@ -61,13 +61,12 @@ class GeneratorTest : public testing_support::WorldTest {
     floor->AddComponent<engine::BoxCollider>()->walkable = true;
     registry = Make("Inventory")->AddComponent<InventorySystem>();
     item = MakeItem("Crate", ItemType::Other, false);
-    nlohmann::json node = {
-        {"name", "CrateWorld"},
-        {"tag", "InventoryObject"},
-        {"components",
-         {{{"type", "BoxCollider"}, {"size", {0.2, 0.2, 0.2}}},
-          {{"type", "Rigidbody"}, {"mass", 0.5}},
-          {{"type", "InventoryItemObject"}}}}};
+    nlohmann::json node = {{"name", "CrateWorld"},
+                           {"tag", "InventoryObject"},
+                           {"components",
+                            {{{"type", "BoxCollider"}, {"size", {0.2, 0.2, 0.2}}},
+                             {{"type", "Rigidbody"}, {"mass", 0.5}},
+                             {{"type", "InventoryItemObject"}}}}};
     item->itemWorldObject = std::make_shared<engine::Prefab>(
         "prefabs/test_crate.json", std::make_unique<nlohmann::json>(node));
   }
@@ -118,7 +117,7 @@ TEST_F(GeneratorTest, AnItemCarriedOutStillCountsUntilItIsGone) {
   ASSERT_EQ(generator->itemsInTrigger.size(), 1u);
   InventoryItemObject* first = generator->itemsInTrigger.front().get();
   first->transform().position({8, 0.5f, 8});  // carried away, never picked into the bar
-  StepSeconds(20);                             // a whole rest and cycle later
+  StepSeconds(20);                            // a whole rest and cycle later
   EXPECT_EQ(ItemsInWorld(), 1);
   engine::Destroy(&first->gameObject());
   // The cycle that started meanwhile ends at 6 s in; the next starts 10 s later and drops at 4.
