@@ -10,30 +10,15 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/audio/audio_controller.h"
+#include "game/hud/canvas_ui_controller.h"
 #include "game/inventory/ammo_count_screen.h"
 #include "game/inventory/inventory_for_player.h"
 #include "game/inventory/inventory_item_object.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/inventory/inventory_ui_slot.h"
-#include "game/localisation/pop_up_massages.h"
 #include "game/player/first_person_raycaster.h"
 
 namespace game {
-
-namespace {
-
-// The pop-up hint as a HUD message without a picture. The HUD's message list
-// (CanvasUIController.ShowMassage with a Massage of the hint's text) is not in
-// the game yet: until it is, the text goes to the log so a player report
-// still says why the weapon did not reload.
-void ShowHintMassage(const char* hintName) {
-  PopUpMassages* hints = PopUpMassages::Instance();
-  PopUp* hint = hints ? hints->GetHintByName(hintName) : nullptr;
-  engine::Debug::Log(std::string("GunHelper: ") + hintName +
-                     (hint ? ": " + hint->displayedText : std::string()));
-}
-
-}  // namespace
 
 ENGINE_REGISTER_COMPONENT(GunHelper, "GunHelper") {
   t.Field("reloadItemType", &GunHelper::reloadItemType)
@@ -122,7 +107,9 @@ void GunHelper::Reload() {
   InventoryUI* bar = InventoryUI::Instance();
   InventoryUISlot* batteries = bar ? bar->GetItemByType(reloadItemType) : nullptr;
   if (!batteries) {
-    ShowHintMassage(kNoBatteryHint);
+    // The pop-up hint as a message without a picture.
+    if (CanvasUIController* hud = CanvasUIController::Instance())
+      hud->ShowHintMassage(kNoBatteryHint);
     return;
   }
   currentLoadCount = maxLoadCount;
