@@ -1,11 +1,13 @@
 #include "game/ai/ai_sequence_hooks.h"
 
 #include "engine/core/game_object.h"
+#include "game/hud/canvas_ui_controller.h"
 
 namespace game {
 
-// The HUD's effects are not in the game yet: a catch has no flash.
-void AISequenceHooks::MakePhoto() {}
+void AISequenceHooks::MakePhoto() {
+  if (CanvasUIController* hud = CanvasUIController::Instance()) hud->MakePhoto();
+}
 
 // The world items are not in the game yet: nothing is a trap.
 bool AISequenceHooks::IsElectromagneticTrap(engine::GameObject&) {

@@ -6,10 +6,9 @@ class GameObject;
 
 namespace game {
 
-// Where the catch and the stun meet parts of the game that join it later: the
-// HUD's photo flash, the inventory's item definitions and the traps. Each
-// calls the part when it is in the game; until then it does without it (no
-// flash, no object counts as a trap).
+// Where the catch and the stun meet other parts of the game: the HUD's photo
+// flash, the world items' definitions and the traps. A part that is not in the
+// game yet is done without (no object counts as a trap).
 struct AISequenceHooks {
   // CanvasUIController.MakePhoto(): the screen flash of a catch.
   static void MakePhoto();

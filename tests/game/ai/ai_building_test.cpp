@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai_test_support.h"
+#include "engine/anim/animator.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -22,6 +23,7 @@
 #include "game/ai/ai_raycaster.h"
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/framework/global_settings.h"
+#include "game/hud/canvas_ui_controller.h"
 #include "game/player/fps_animator_controller.h"
 #include "support/result_check.h"
 
@@ -161,7 +163,15 @@ TEST_F(AiBuilding, AGuardSeesThePlayerIndoorsGlancesPursuesCatchesAndThePlayerWa
   EXPECT_TRUE(body->GetCatchUp());
 
   // The player's side ends the catch: respawned outside, saved, the flag cleared.
-  ASSERT_TRUE(RunUntil([&] { return !data->CathchUpInProcess(); }, 20));
+  bool flashed = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        engine::Animator* blink = CanvasUIController::Instance()->photoBlink.get();
+        flashed |= blink && blink->GetBool("blink");
+        return !data->CathchUpInProcess();
+      },
+      20));
+  EXPECT_TRUE(flashed);  // the pursuer's photo flash
   EXPECT_EQ(catchEnded, 1);
   const engine::Transform* respawn = data->playerRespawnPoint.get();
   ASSERT_NE(respawn, nullptr);
