@@ -51,7 +51,8 @@ void HudKeyLabels::Build(const std::vector<engine::Button*>& buttons,
     if (!button) continue;
     const engine::ActionBinding* action = ActionFor(bindings, button->gameObject().name());
     if (!action || action->keys.empty()) continue;
-    labels_.push_back(MakeLabel(*button, engine::KeyName(action->keys.front())));
+    labels_.push_back({MakeLabel(*button, engine::KeyName(action->keys.front())),
+                       button->GetComponent<engine::Image>()});
   }
   shown_ = false;
 }
@@ -68,12 +69,15 @@ void HudKeyLabels::Follow(engine::InputDevice lastDevice) {
     default:
       break;
   }
+  if (!shown_) return;
+  for (const Label& label : labels_)
+    if (label.text && label.buttonImage) label.text->color.a = label.buttonImage->color.a;
 }
 
 void HudKeyLabels::Show(bool shown) {
   shown_ = shown;
-  for (const engine::Ref<engine::Text>& label : labels_)
-    if (label) label->gameObject().SetActive(shown);
+  for (const Label& label : labels_)
+    if (label.text) label.text->gameObject().SetActive(shown);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/input/input_bindings.h"
 #include "engine/input/input_device.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -13,7 +14,8 @@ namespace game {
 // The key of each HUD button, written in the button's top right corner for a
 // player at a keyboard. The labels show after a key press and hide after a
 // touch or a pad press; the mouse leaves them as they are, since a keyboard
-// player moves it all the time.
+// player moves it all the time. A label is as faint as its button, so an
+// unusable action's key reads as unusable too.
 class HudKeyLabels {
  public:
   // One label (a child "KeyLabel") on each button an action presses, naming
@@ -27,7 +29,11 @@ class HudKeyLabels {
  private:
   void Show(bool shown);
 
-  std::vector<engine::Ref<engine::Text>> labels_;
+  struct Label {
+    engine::Ref<engine::Text> text;
+    engine::Ref<engine::Image> buttonImage;  // may be none
+  };
+  std::vector<Label> labels_;
   bool shown_ = false;
 };
 

@@ -125,5 +125,17 @@ TEST_F(HudLook, KeyLabelsShowAfterAKeyAndHideAfterATouch) {
   }
 }
 
+TEST_F(HudLook, AKeyLabelIsAsFaintAsItsButton) {
+  PressKey(engine::Key::W);
+  ASSERT_TRUE(hud->keyLabels.shown());
+  ASSERT_TRUE(Usable("InteractBtn")) << "the player starts facing the health box";
+  EXPECT_FLOAT_EQ(Label("InteractBtn")->color.a, 1);
+  Face(Facing::FarHealthBox);  // out of reach
+  Step();
+  ASSERT_FALSE(Usable("InteractBtn"));
+  EXPECT_FLOAT_EQ(Label("InteractBtn")->color.a, 0.1f) << "an unusable button's key is faint";
+  EXPECT_FLOAT_EQ(Label("JumpBtn")->color.a, 1);
+}
+
 }  // namespace
 }  // namespace game
