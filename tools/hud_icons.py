@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws the HUD's button pictures into data/sprites: a dark round plate with a
 light rim and a white symbol, 128 x 128, so a button reads at a glance on a
-bright street or a dark corridor. Run again after changing a symbol."""
+bright street or a dark corridor. Also the message box's plate: a white rounded
+rectangle in the box's own proportions (6 : 1), tinted by the scene, so it
+stretches onto the box without bending its corners. Run again after changing a
+symbol."""
 import math
 import os
 import struct
@@ -70,12 +73,12 @@ SYMBOLS = {
 }
 
 
-def png(path, pixels):
+def png(path, pixels, width=N, height=N):
     raw = b"".join(b"\x00" + bytes(row) for row in pixels)
     def chunk(t, d):
         return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", N, N, 8, 6, 0, 0, 0))
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
@@ -103,10 +106,29 @@ def draw(symbol):
     return rows
 
 
+PLATE_W, PLATE_H, PLATE_R = 480, 80, 22
+
+
+def plate():
+    rows = []
+    for y in range(PLATE_H):
+        row = []
+        for x in range(PLATE_W):
+            px, py = x + 0.5, y + 0.5
+            # Distance to a rounded rectangle inset by half a pixel.
+            qx = abs(px - PLATE_W / 2) - (PLATE_W / 2 - PLATE_R - 0.5)
+            qy = abs(py - PLATE_H / 2) - (PLATE_H / 2 - PLATE_R - 0.5)
+            d = math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - PLATE_R
+            row += [255, 255, 255, round(cover(d) * 255)]
+        rows.append(row)
+    return rows
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "sprites")
     for name, symbol in SYMBOLS.items():
         png(os.path.join(out, name + ".png"), draw(symbol))
+    png(os.path.join(out, "hud_massage_plate.png"), plate(), PLATE_W, PLATE_H)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/data/register.h"
 #include "engine/ui/find_element.h"
+#include "engine/ui/rect_transform.h"
 
 namespace game {
 
@@ -37,6 +38,15 @@ void MassageBox::StartInit() {
   if (!image) Missing("Image");
   if (!text) Missing("Text");
   if (!animator) Missing("Animator");
+  if (text) {
+    engine::RectTransform& rt = engine::RectTransformOf(text->gameObject());
+    textPosition_ = rt.anchoredPosition;
+    textSize_ = rt.sizeDelta;
+  }
+  if (image) {
+    engine::RectTransform& rt = engine::RectTransformOf(image->gameObject());
+    pictureShift_ = rt.anchoredPosition.x + rt.sizeDelta.x;
+  }
   gameObject().SetActive(false);
 }
 
@@ -54,6 +64,7 @@ void MassageBox::ShowMassage(std::shared_ptr<engine::Sprite> sprite, const std::
     ShowElement(image.get(), image->sprite != nullptr);
   }
   if (text) text->text = massage;
+  LayOutText(image && image->sprite);
   // A time that is not a number, or negative, would hold the box forever or
   // not at all; both mean "no time of its own".
   if (!(time >= 0)) time = 0;
@@ -71,6 +82,15 @@ void MassageBox::UnPauseMassage() {
   pauseMassage = false;
   if (image) ShowElement(image.get(), image->sprite != nullptr);
   ShowElement(text.get(), true);
+}
+
+// A message without a picture gets the picture's place for its text.
+void MassageBox::LayOutText(bool withPicture) {
+  if (!text) return;
+  engine::RectTransform& rt = engine::RectTransformOf(text->gameObject());
+  float shift = withPicture ? 0 : pictureShift_;
+  rt.anchoredPosition = {textPosition_.x - shift / 2, textPosition_.y};
+  rt.sizeDelta = {textSize_.x + shift, textSize_.y};
 }
 
 bool MassageBox::StateIs(const char* name) {

@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/math/vector2.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -44,8 +45,13 @@ class MassageBox : public Singletone<MassageBox> {
   bool StateIs(const char* name);
   void SetContentAlpha(float alpha);
   void SetBoolPulse(const char* name, bool value);
+  void LayOutText(bool withPicture);
 
   engine::RoutineHandle showCor_;
+  // The text's authored place (beside the picture), and how far its left edge
+  // moves over the picture's place when a message has none.
+  engine::Vector2 textPosition_, textSize_;
+  float pictureShift_ = 0;
 };
 
 }  // namespace game

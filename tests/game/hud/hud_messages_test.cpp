@@ -169,6 +169,13 @@ TEST_F(HudMessages, AnEmptyTextOrAMissingPictureShowsWhatThereIs) {
       sawOpen = FullyVisible();
     }
     ASSERT_TRUE(sawOpen) << "the box opens and shows its content";
+    engine::Rect textRect = engine::RectTransformOf(box()->text->gameObject()).screenRect();
+    engine::Rect pictureRect = engine::RectTransformOf(box()->image->gameObject()).screenRect();
+    if (c.pictureShown) {
+      EXPECT_GE(textRect.xMin(), pictureRect.xMax()) << "the text stands beside the picture";
+    } else {
+      EXPECT_LT(textRect.xMin(), pictureRect.center().x) << "the text takes the picture's place";
+    }
     EXPECT_EQ(box()->image->gameObject().activeSelf(), c.pictureShown);
     EXPECT_EQ(box()->image->sprite, c.image);
     EXPECT_EQ(box()->text->text, c.text);
