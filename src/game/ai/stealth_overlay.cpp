@@ -30,6 +30,7 @@ namespace {
 
 constexpr float kLabelHeight = 2.2f;  // over a standing character's head
 constexpr float kDestinationMarkRadius = 0.3f;
+constexpr float kConeLift = 0.05f;  // over the floor, so the floor does not hide it
 
 // The cone says what the character sees: red with the player in sight, orange
 // for a guard, yellow for a neutral character.
@@ -64,9 +65,12 @@ void StealthOverlay::CollectCharacter(const AI_Controller& c, std::vector<DebugL
   // A friend never looks, so it has no cone.
   const AI_Raycaster* eyes = c.GetComponent<AI_Raycaster>();
   if (eyes && eyes->isActiveAndEnabled() && c.aiType != AI_Type::Friend) {
-    if (const engine::Transform* eye = eyes->startRayPoint.get())
-      ViewConeLines(eye->position(), eye->forward(), eyes->localFieldOfView,
+    if (const engine::Transform* eye = eyes->startRayPoint.get()) {
+      // Laid on the floor under the eye: at eye height a first-person view sees it edge on.
+      const Vector3 e = eye->position();
+      ViewConeLines(Vector3(e.x, at.y + kConeLift, e.z), eye->forward(), eyes->localFieldOfView,
                     eyes->detectionDistance, ConeColor(c), lines);
+    }
   }
   const engine::NavMeshAgent* agent = c.agent.get();
   if (!agent || !agent->isActiveAndEnabled()) return;

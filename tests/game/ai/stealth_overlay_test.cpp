@@ -80,7 +80,7 @@ TEST_F(Overlay, AGuardsStateStandsOverItsHeadAndChangesWithIt) {
 
 TEST_F(Overlay, TheConeIsTheEyesConeNowNarrowOnPatrolAllRoundInAPursuit) {
   AI_Controller* guard = Watcher("Guard", Vector3(0, 0, 10));
-  const Vector3 eye(0, 1.6f, 10);
+  const Vector3 eye(0, 0.05f, 10);  // the cone lies on the floor under the eye
   Drawn patrol = Of(*guard);
   EXPECT_EQ(LinesFrom(patrol, eye), 1) << "the left edge leaves the eye";
   EXPECT_GE(RingPieces(patrol, eye, 50), 14) << "the arc at the 50 m range";
@@ -96,8 +96,8 @@ TEST_F(Overlay, AFriendShowsItsStateButNoCone) {
   AI_Controller* friendly = Watcher("Friend", Vector3(3, 0, 10), AI_Type::Friend);
   Drawn d = Of(*friendly);
   EXPECT_EQ(d.labels.size(), 1u);
-  EXPECT_EQ(LinesFrom(d, Vector3(3, 1.6f, 10)), 0);
-  EXPECT_EQ(RingPieces(d, Vector3(3, 1.6f, 10), 50), 0);
+  EXPECT_EQ(LinesFrom(d, Vector3(3, 0.05f, 10)), 0);
+  EXPECT_EQ(RingPieces(d, Vector3(3, 0.05f, 10), 50), 0);
 }
 
 TEST_F(Overlay, TheDestinationIsRingedAndThePathLeadsThere) {
