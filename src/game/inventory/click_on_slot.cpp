@@ -3,9 +3,7 @@
 
 #include "game/player/fps_animator_controller.h"
 
-#if __has_include("game/inventory/inventory_for_player.h")
 #include "game/inventory/inventory_for_player.h"
-#endif
 
 namespace game {
 
@@ -14,11 +12,8 @@ void InventoryUISlot::ClickOnSlot() {
   if (FPSAnimatorController* body = FPSAnimatorController::Instance(); body && body->climbing)
     return;
   if (isEmpty || !slotItemScObj) return;
-#if __has_include("game/inventory/inventory_for_player.h")
   if (InventoryForPlayer* hands = InventoryForPlayer::Instance())
     hands->TakeItemToHand(slotItemScObj, this);
-#endif
-  // Without the player's hands in this program a tap has nothing to hand the item to.
 }
 
 }  // namespace game

@@ -1,9 +1,6 @@
 // The parts of the inventory model that handle the world items themselves.
 #include "game/inventory/inventory_system.h"
 
-#if __has_include("game/inventory/inventory_item_object.h") && \
-                  __has_include("game/inventory/inventory_for_player.h")
-
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -290,18 +287,3 @@ void InventorySystem::GrabItem() {
 }
 
 }  // namespace game
-
-#else
-
-namespace game {
-
-// This program has no world items: nothing lies in the world, nothing can be grabbed, and the
-// save hooks of the loose and storyline objects stay empty, so their branches are left alone.
-void InventorySystem::RemovePreloadedItems() {}
-void InventorySystem::RegisterSceneItems() {}
-void InventorySystem::InstallSaveHooks() {}
-void InventorySystem::GrabItem() {}
-
-}  // namespace game
-
-#endif

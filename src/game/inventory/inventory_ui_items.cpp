@@ -6,12 +6,10 @@
 #include "game/localisation/pop_up_massages.h"
 #include "game/story/massage.h"
 
-#if __has_include("game/inventory/inventory_item_object.h")
 #include "engine/core/game_object.h"
 #include "game/inventory/i_usable_inventory_item.h"
 #include "game/inventory/inventory_item_object.h"
 #include "game/inventory/inventory_item_sc.h"
-#endif
 
 namespace game {
 
@@ -26,8 +24,6 @@ void InventoryUI::ShowFullInventoryMassage() {
   if (CanvasUIController* hud = CanvasUIController::Instance())
     hud->ShowMassage(Massage(nullptr, hint->displayedText, kFullInventoryShowTime));
 }
-
-#if __has_include("game/inventory/inventory_item_object.h")
 
 bool InventoryUI::AddItemToSlot(InventoryItemObject* inventoryItemObj, bool fromLoad) {
   if (!inventoryItemObj || !inventoryItemObj->inventoryItemDefinition) return false;
@@ -48,7 +44,5 @@ void InventoryUISlot::AddItemToSLot(InventoryItemObject* inventoryItemObj, bool 
     usable = inventoryItemObj->gameObject().GetComponent<IUsableInventoryItem>();
   AddItem(definition, usable, fromLoad);
 }
-
-#endif
 
 }  // namespace game

@@ -42,5 +42,23 @@ TEST_F(InventoryStart, AContinuedGameWritesNoStartUpSave) {
   EXPECT_FALSE(SaveExists());
 }
 
+TEST_F(InventoryStart, TheShippedCatalogueHasEveryItemType) {
+  InventorySystem* inventory = Make("Inventory")->AddComponent<InventorySystem>();
+  for (ItemType type :
+       {ItemType::YellowKeyCard, ItemType::RedKeyCard, ItemType::BlueKeyCard, ItemType::Battery,
+        ItemType::ElectroWeapon, ItemType::EnrgyDrink, ItemType::Note, ItemType::Other,
+        ItemType::Money, ItemType::FoodPack, ItemType::ElectromagneticTrap}) {
+    auto found = std::find_if(inventory->itemsList.begin(), inventory->itemsList.end(),
+                              [&](const auto& item) { return item->itemType == type; });
+    EXPECT_NE(found, inventory->itemsList.end()) << static_cast<int>(type);
+  }
+  int accessCards = 0;
+  for (const auto& item : inventory->itemsList)
+    if (item->itemName.find("Access") != std::string::npos) ++accessCards;
+  EXPECT_EQ(accessCards, 3);
+  for (const std::string& line : log.lines())
+    EXPECT_EQ(line.find("Item definition left out"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace game
