@@ -5,6 +5,7 @@
 #include "engine/physics/raycast_hit.h"
 #include "game/hud/canvas_ui_controller.h"
 #include "game/inventory/inventory_item_object.h"
+#include "game/inventory/inventory_system.h"
 
 namespace game {
 
@@ -45,14 +46,16 @@ void FirstPersonRaycaster::Start() {
   if (!startRayTransform) engine::Debug::Log("FirstPersonRaycaster: no \"FirstPersonCharacter\"");
 }
 
-// The inventory's item-added event joins the lost-events reaction here once
-// the inventory is in the game (InventorySystem.e_ItemAddToInventory -> LostEvents).
+// A grabbed item leaves the world under the ray: the lost events go out at once
+// rather than when the next ray finds something else.
 void FirstPersonRaycaster::OnEnable() {
   TargetObjChanged.Subscribe(this, &FirstPersonRaycaster::OnTargetObjChanged);
+  InventorySystem::e_ItemAddToInventory.Subscribe(this, &FirstPersonRaycaster::LostEvents);
 }
 
 void FirstPersonRaycaster::OnDisable() {
   TargetObjChanged.Unsubscribe(this, &FirstPersonRaycaster::OnTargetObjChanged);
+  InventorySystem::e_ItemAddToInventory.Unsubscribe(this, &FirstPersonRaycaster::LostEvents);
 }
 
 // After Update, so the ray follows the view as the mouse or look pad turned it
