@@ -3,6 +3,7 @@
 // bounds, are reported and skipped or clamped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -269,6 +270,43 @@ TEST_F(ContinueGame, AGrabbedStorylineItemLosesItsMarkAndLeavesTheWorldRegistry)
   Step();
   EXPECT_TRUE(WorldItems("Card").empty());
   EXPECT_EQ(SaveController::Instance()->saveData.sceneObjectSaveDatas.size(), 2u);
+}
+
+TEST_F(ContinueGame, TheWorldRegistryChangesWithOrWithoutASaveAsEachCallerNeeds) {
+  LoadStreet();
+  Step(2);
+  SaveController& save = *SaveController::Instance();
+  InventoryItemObject* battery = WorldItems("Battery").at(0);
+  InventoryItemObject* gun = WorldItems("Gun").at(0);
+  InventoryItemObject* toolbox = WorldItems("Toolbox").at(0);
+  const auto Listed = [&](InventoryItemObject* item) {
+    const auto& list = inventory().instantiatedWorldObjects;
+    return std::count_if(list.begin(), list.end(), [&](const auto& r) { return r.get() == item; });
+  };
+  // A trap that went off: out of the registry, no save.
+  save.saveData.sceneObjectSaveDatas.clear();
+  inventory().DeleteSceneObjFromList(gun);
+  EXPECT_EQ(Listed(gun), 0);
+  EXPECT_TRUE(save.saveData.sceneObjectSaveDatas.empty());
+  // Thrown out of a slot: back in the registry, once, still no save.
+  inventory().AddToInstatntiatedList(gun);
+  inventory().AddToInstatntiatedList(gun);
+  EXPECT_EQ(Listed(gun), 1);
+  EXPECT_TRUE(save.saveData.sceneObjectSaveDatas.empty());
+  // A hands-only item never joins.
+  inventory().AddToInstatntiatedList(toolbox);
+  EXPECT_EQ(Listed(toolbox), 0);
+  // Consumed from the hands: out, and the whole state is saved without it.
+  inventory().RemoveFromInstantiatedList(battery);
+  EXPECT_EQ(Listed(battery), 0);
+  ASSERT_EQ(save.saveData.sceneObjectSaveDatas.size(), 2u);
+  for (const auto& record : save.saveData.sceneObjectSaveDatas)
+    EXPECT_NE(record.itemName, "Battery");
+  EXPECT_EQ(save.saveData.storylineObjectSaveDatas.size(), 1u);
+  // Not listed (any more): nothing happens, no save.
+  save.saveData.sceneObjectSaveDatas.clear();
+  inventory().RemoveFromInstantiatedList(battery);
+  EXPECT_TRUE(save.saveData.sceneObjectSaveDatas.empty());
 }
 
 }  // namespace
