@@ -1,15 +1,14 @@
 // The inventory bar's adds of world items.
 #include "game/inventory/inventory_ui.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/hud/canvas_ui_controller.h"
-#include "game/localisation/pop_up_massages.h"
-#include "game/story/massage.h"
-
-#include "engine/core/game_object.h"
 #include "game/inventory/i_usable_inventory_item.h"
 #include "game/inventory/inventory_item_object.h"
 #include "game/inventory/inventory_item_sc.h"
+#include "game/localisation/pop_up_massages.h"
+#include "game/story/massage.h"
 
 namespace game {
 

@@ -26,6 +26,7 @@
 #include "game/inventory/inventory_ui.h"
 #include "game/player/first_person_raycaster.h"
 #include "game/player/fps_animator_controller.h"
+#include "game/story/massage_box.h"
 #include "support/expect_near.h"
 #include "support/world_fixture.h"
 
@@ -115,9 +116,14 @@ TEST_F(InventoryStreet, AFullBarPutsTheGrabbedItemIntoTheHand) {
   EXPECT_FALSE(battery->storylineObject);
   for (std::size_t i = 0; i < bar().inventoryUISlots.size(); ++i)
     EXPECT_EQ(Slot(i).slotItemScObj->itemName, "Note");
+  // The bar said it was full: the message box shows it a moment later.
+  StepSeconds(0.5);
+  MassageBox* box = CanvasUIController::Instance()->massageBox.get();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text->text, "Your inventory is full.");
 }
 
-TEST_F(InventoryStreet, ContinuingAfterQuittingRestoresBarLooseItemsAndPlayer) {
+TEST_F(InventoryStreet, ContinuingAfterQuittingRestoresBarLooseItemsStorylineObjectsAndPlayer) {
   Settle();
   Step(2);    // the new game's start-up save
   TapGrab();  // the battery into the bar
@@ -125,8 +131,12 @@ TEST_F(InventoryStreet, ContinuingAfterQuittingRestoresBarLooseItemsAndPlayer) {
   InventoryItemObject* money = inventory().TemplateItemObject(inventory().FindItem("Money"));
   for (int i = 0; i < 3; ++i) bar().AddItemToSlot(money);
   Item("TableCard")->transform().position({2.5f, 0.05f, -1.5f});
-  Step(60);  // the card falls and rests
+  // The toolbox, a storyline object, carried off to the other side of the street.
+  Item("Toolbox")->transform().position({-3, 0.3f, 5});
+  Step(60);  // both fall and rest
   const Vector3 cardAt = Item("TableCard")->transform().position();
+  const Vector3 toolboxAt = Item("Toolbox")->transform().position();
+  Item("Toolbox")->SaveAfterOutFromHands();
   // The player walks off; a save of the world and the player as a throw would make.
   engine::Transform& player = *FPSAnimatorController::Instance()->playerTransform;
   player.position({3, 0, 4});
@@ -153,6 +163,9 @@ TEST_F(InventoryStreet, ContinuingAfterQuittingRestoresBarLooseItemsAndPlayer) {
     if (item->inventoryItemDefinition->itemName == "RedAccessCard") cards.push_back(item);
   ASSERT_EQ(cards.size(), 1u);
   testing_support::ExpectNear(cards[0]->transform().position(), cardAt, 1e-3f);
+  ASSERT_NE(Item("Toolbox"), nullptr);
+  testing_support::ExpectNear(Item("Toolbox")->transform().position(), toolboxAt, 1e-3f);
+  EXPECT_TRUE(Item("Toolbox")->storylineObject);
   testing_support::ExpectNear(FPSAnimatorController::Instance()->playerTransform->position(),
                               playerAt, 1e-3f);
 }
