@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "ai_world_fixture.h"
+#include "engine/anim/animator.h"
+#include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/ai/ai_controller.h"
@@ -113,6 +116,109 @@ TEST_F(SequenceTest, TalkIsRefusedWhilePursuingOrStunned) {
     passer->StartTalk();
     EXPECT_EQ(passer->State(), s);
   }
+}
+
+// Where the character looks and reaches, by state: only in Pursuit, Seek and
+// Catch, the look only with the player in sight, the reach only in a catch
+// with the device out.
+TEST_F(SequenceTest, LookingAndReachingGoals) {
+  struct Case {
+    AI_State state;
+    bool inSight, canShock;
+    bool looks, reaches;
+  };
+  const std::vector<Case> cases = {
+      {AI_State::Pursuit, true, false, true, false},
+      {AI_State::Seek, true, false, true, false},
+      {AI_State::Catch, true, true, true, true},
+      {AI_State::Catch, false, true, false, true},
+      {AI_State::Catch, true, false, true, false},
+      {AI_State::Pursuit, false, false, false, false},
+      {AI_State::Walk, true, true, false, false},
+      {AI_State::Wait, true, false, false, false},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    AI_Controller* c = Character("Looker" + std::to_string(i), {-20.0f + 5 * i, 0, -5});
+    auto* animator = c->gameObject().AddComponent<engine::Animator>();
+    c->animator = animator;
+    c->aiState = k.state;
+    c->onTarget = k.inSight;
+    c->canShock = k.canShock;
+    c->shockerIKWeight = 0;
+    animator->SetLookAtWeight(0);
+    animator->SetIKPositionWeight(engine::AvatarIKGoal::RightHand, 0);
+    c->OnAnimatorIK(0);
+    EXPECT_EQ(animator->lookAtWeight(), k.looks ? 1.0f : 0.0f) << i;
+    if (k.looks) {
+      EXPECT_EQ(animator->lookAtPosition(), player->transform().position() + Vector3(0, 1.6f, 0));
+    }
+    const float reach = animator->GetIKPositionWeight(engine::AvatarIKGoal::RightHand);
+    EXPECT_EQ(reach > 0, k.reaches) << i;
+    if (k.reaches) {
+      EXPECT_FLOAT_EQ(c->shockerIKWeight, engine::Time::deltaTime());  // grows by the frame time
+      EXPECT_EQ(animator->GetIKPosition(engine::AvatarIKGoal::RightHand),
+                player->transform().position() + Vector3(0, 1, 0));
+    }
+    c->gameObject().SetActive(false);
+  }
+}
+
+TEST_F(SequenceTest, ACatchGoesOnAfterFiveSecondsOfTurningWhenThePlayerCannotBeFaced) {
+  AI_Controller* guard = Character("Guard", {0, 0, 0});
+  player->transform().position({0, 0, 3});
+  guard->transform().rotation(engine::Quaternion::LookRotation({0, 0, -1}));
+  guard->StateChanger(AI_State::Catch, guard->transform().position());
+  ASSERT_EQ(guard->State(), AI_State::Catch);
+  // Something keeps the guard turned away: it never faces the player.
+  auto heldAway = [&](double seconds) {
+    for (int f = static_cast<int>(seconds * 60); f > 0; --f) {
+      guard->transform().rotation(engine::Quaternion::LookRotation({0, 0, -1}));
+      Step();
+    }
+  };
+  heldAway(1 + 4.8);  // the first second, then almost all the turning time
+  EXPECT_FALSE(guard->canShock);
+  heldAway(0.3 + 1.1);  // the turning gives up, then the second before the device
+  EXPECT_TRUE(guard->canShock);
+  ASSERT_TRUE(guard->syringeGun.get() == nullptr);  // none in this character: skipped
+}
+
+TEST_F(SequenceTest, ACatchOfAPlayerInFrontGoesStraightOnToTheDevice) {
+  AI_Controller* guard = Character("Guard", {0, 0, 0});
+  player->transform().position({0, 0, 3});
+  guard->transform().rotation(engine::Quaternion::LookRotation({0, 0, 1}));
+  guard->StateChanger(AI_State::Catch, guard->transform().position());
+  StepSeconds(2.2);  // 1 s, no turning, 1 s
+  EXPECT_TRUE(guard->canShock);
+  EXPECT_TRUE(guard->_rigidbody.get() == nullptr || guard->_rigidbody->isKinematic);
+  EXPECT_FALSE(guard->agent->enabled());
+  StepSeconds(2 + 4 + 0.1);  // the flash and its 4 s
+  EXPECT_FALSE(guard->canShock);
+  EXPECT_TRUE(guard->agent->enabled());
+  Vector3 facing = guard->transform().forward();
+  EXPECT_LT(facing.z, -0.95f);  // half a turn away from the player
+  StepSeconds(3.1);
+  EXPECT_EQ(guard->State(), AI_State::Wait);
+}
+
+TEST_F(SequenceTest, ARestartAfterTheOptimiserWakesTheCharacterInItsNormalLook) {
+  AI_Controller* robot = Character("Robot", {0, 0, 0});
+  auto* renderer = Make("Shell", &robot->gameObject())->AddComponent<engine::MeshRenderer>();
+  robot->changebleRenderer = renderer;
+  robot->defaultMaterial = std::make_shared<engine::Material>();
+  robot->defaultMaterial->color = {0.6f, 0.6f, 0.6f, 1};
+  auto* animator = robot->gameObject().AddComponent<engine::Animator>();
+  robot->animator = animator;
+  animator->enabled(false);
+  GameObject* sparks = Make("Sparks", &robot->gameObject());
+  robot->busyObj = sparks;
+  robot->aiState = AI_State::Run;
+  robot->RestartAfterEnable();
+  EXPECT_EQ(robot->State(), AI_State::Wait);
+  EXPECT_EQ(renderer->sharedMaterial->color, robot->defaultMaterial->color);
+  EXPECT_TRUE(animator->enabled());
+  EXPECT_FALSE(sparks->activeSelf());
 }
 
 }  // namespace
