@@ -170,5 +170,28 @@ TEST_F(InventoryStreet, ContinuingAfterQuittingRestoresBarLooseItemsStorylineObj
                               playerAt, 1e-3f);
 }
 
+TEST_F(InventoryStreet, TappingASlotTakesItsItemIntoTheHandAndASecondTapPutsItAway) {
+  Settle();
+  TapGrab();
+  ASSERT_EQ(Slot(0).slotItemScObj->itemName, "Battery");
+  InventoryForPlayer* hands = InventoryForPlayer::Instance();
+  Tap(Slot(0).gameObject());
+  ASSERT_FALSE(hands->GetHandsIsFree());
+  EXPECT_EQ(hands->GetCurrentInvItem()->itemName, "Battery");
+  EXPECT_EQ(hands->currentObjInHandsdFromThisSlot.get(), &Slot(0));
+  EXPECT_EQ(Slot(0).itemCount, 1);  // still counted in its slot while held
+  Tap(Slot(0).gameObject());
+  EXPECT_TRUE(hands->GetHandsIsFree());
+  EXPECT_EQ(Slot(0).itemCount, 1);
+  // While the player climbs, a tap takes nothing out.
+  FPSAnimatorController::Instance()->climbing = true;
+  Tap(Slot(0).gameObject());
+  EXPECT_TRUE(hands->GetHandsIsFree());
+  FPSAnimatorController::Instance()->climbing = false;
+  // An empty slot gives nothing.
+  Tap(Slot(1).gameObject());
+  EXPECT_TRUE(hands->GetHandsIsFree());
+}
+
 }  // namespace
 }  // namespace game
