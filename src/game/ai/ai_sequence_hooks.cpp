@@ -2,6 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "game/hud/canvas_ui_controller.h"
+#include "game/inventory/inventory_item_object.h"
+#include "game/inventory/inventory_item_sc.h"
+#include "game/inventory/item_type.h"
+#include "game/inventory/lighting_explosion_helper.h"
 
 namespace game {
 
@@ -9,12 +13,15 @@ void AISequenceHooks::MakePhoto() {
   if (CanvasUIController* hud = CanvasUIController::Instance()) hud->MakePhoto();
 }
 
-// The world items are not in the game yet: nothing is a trap.
-bool AISequenceHooks::IsElectromagneticTrap(engine::GameObject&) {
-  return false;
+bool AISequenceHooks::IsElectromagneticTrap(engine::GameObject& object) {
+  const InventoryItemObject* item = object.GetComponent<InventoryItemObject>();
+  return item && item->inventoryItemDefinition &&
+         item->inventoryItemDefinition->itemType == ItemType::ElectromagneticTrap;
 }
 
-// The traps are not in the game yet.
-void AISequenceHooks::TrapDeactivator(engine::GameObject&) {}
+void AISequenceHooks::TrapDeactivator(engine::GameObject& trap) {
+  if (LightingExplosionHelper* helper = trap.GetComponent<LightingExplosionHelper>())
+    helper->TrapDeactivator();
+}
 
 }  // namespace game

@@ -7,8 +7,8 @@ class GameObject;
 namespace game {
 
 // Where the catch and the stun meet other parts of the game: the HUD's photo
-// flash, the world items' definitions and the traps. A part that is not in the
-// game yet is done without (no object counts as a trap).
+// flash, the world items' definitions and the traps. Kept apart so that the
+// state machine's files need none of those headers.
 struct AISequenceHooks {
   // CanvasUIController.MakePhoto(): the screen flash of a catch.
   static void MakePhoto();

@@ -7,13 +7,18 @@
 
 #include "ai_world_fixture.h"
 #include "engine/anim/animator.h"
+#include "engine/core/application.h"
 #include "engine/core/time.h"
+#include "engine/data/assets.h"
+#include "engine/data/prefab.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/ai/ai_controller.h"
+#include "game/inventory/lighting_explosion_helper.h"
 
 namespace game {
 namespace {
@@ -44,13 +49,47 @@ TEST_F(StunTest, StunTriggers) {
   const std::vector<Case> cases = {
       {AI_Type::Enemy, "ElectroBullet", true},    {AI_Type::Neutral, "ElectroBullet", true},
       {AI_Type::Friend, "ElectroBullet", false},  {AI_Type::Enemy, "Untagged", false},
-      {AI_Type::Enemy, "InventoryObject", false},  // not a trap: the world items say what is
+      {AI_Type::Enemy, "InventoryObject", false},  // an object without an item definition
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     AI_Controller* c = Character("Hit" + std::to_string(i), {-20.0f + 4 * i, 0, 0}, cases[i].type);
     c->OnCollisionEnter(HitBy(cases[i].tag));
     EXPECT_EQ(c->State() == AI_State::Busy, cases[i].stunned)
         << static_cast<int>(cases[i].type) << " hit by " << cases[i].tag;
+    c->gameObject().SetActive(false);
+  }
+}
+
+// A trap on the floor: who touching it is stunned, and whether the trap goes
+// off; another item on the floor stuns nobody.
+TEST_F(StunTest, ATouchedTrapStunsAnEnemyOrANeutralAndGoesOff) {
+  engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+  struct Case {
+    const char* item;
+    AI_Type type;
+    bool stunned;
+  };
+  const std::vector<Case> cases = {
+      {"prefabs/items/ElectromagneticTrapWorld.json", AI_Type::Enemy, true},
+      {"prefabs/items/ElectromagneticTrapWorld.json", AI_Type::Neutral, true},
+      {"prefabs/items/ElectromagneticTrapWorld.json", AI_Type::Friend, false},
+      {"prefabs/items/BatteryWorld.json", AI_Type::Enemy, false},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    const Vector3 at{-20.0f + 6 * i, 0, 8};
+    AI_Controller* c = Character("Walker" + std::to_string(i), at, k.type);
+    auto prefab = engine::Assets::Get<engine::Prefab>(k.item);
+    ASSERT_TRUE(prefab.ok()) << k.item;
+    GameObject* item = engine::Instantiate(**prefab, at + Vector3(0, 0.05f, 0.5f), {});
+    ASSERT_EQ(item->tag(), "InventoryObject");
+    engine::Collision touch;
+    touch.collider = item->GetComponent<engine::Collider>();
+    c->OnCollisionEnter(touch);
+    EXPECT_EQ(c->State() == AI_State::Busy, k.stunned) << i;
+    if (auto* trap = item->GetComponent<LightingExplosionHelper>()) {
+      EXPECT_EQ(trap->deactivating(), k.stunned) << i;
+    }
     c->gameObject().SetActive(false);
   }
 }
