@@ -130,9 +130,15 @@ TEST_F(AiBuilding, AFootstepBehindTheLockedDoorSendsTheGuardToTheEndOfTheWalkabl
   const Vector3 end = guard->agent->destination();
   EXPECT_LT(end.z, 24);  // this side of the door
   EXPECT_LT(Vector3::Distance(end, {5, 0, 23.5f}), 1.5f);
-  EXPECT_TRUE(
-      RunUntil([&] { return Vector3::Distance(guard->transform().position(), end) < 1.0f; }, 25));
+  bool braked = false;
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        braked |= guard->brakeInProcess;
+        return Vector3::Distance(guard->transform().position(), end) < 1.0f;
+      },
+      25));
   EXPECT_LT(guard->transform().position().z, 24);
+  EXPECT_TRUE(braked);  // it stopped in front of the door on its way
 }
 
 TEST_F(AiBuilding, AFootstepOutOnTheStreetReachesNobody) {
