@@ -94,6 +94,10 @@ void InventoryForPlayer::PlaceInHand(InventoryItemObject& item) {
   }
   objInHands = &item.gameObject();
   if (engine::Rigidbody* body = item.rigidBody.get()) {
+    // At rest in the hand: a throw starts from the hand's stillness, not from
+    // whatever the item was doing on the floor.
+    body->velocity({0, 0, 0});
+    body->angularVelocity({0, 0, 0});
     body->isKinematic = true;
     body->detectCollisions = false;
   }
