@@ -13,6 +13,7 @@
 #include "game/ai/ai_data_about_player.h"
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/player/fps_animator_controller.h"
+#include "game/story/storyline.h"
 
 namespace game {
 
@@ -80,10 +81,9 @@ void AudioController::Start() {
   PlayAmbientClip(nullptr);
 }
 
-// The pursuit and indoor events belong to the shared knowledge about the player
-// and the indoor detector; each event's handlers run in the order the service
-// needs. The storyline's e_StartIntro and e_FinishIntro (OnStartIntro,
-// OnFinishIntro) join them here once the storyline is in the game.
+// The pursuit, indoor and intro events belong to the shared knowledge about the
+// player, the indoor detector and the storyline; each event's handlers run in
+// the order the service needs.
 void AudioController::OnEnable() {
   AIDataAboutPlayer::e_pursuitStarted.Subscribe(this, &AudioController::OnPursuitStarted);
   AIDataAboutPlayer::e_pursuitFinished.Subscribe(this, &AudioController::OnPursuitFinished);
@@ -92,6 +92,8 @@ void AudioController::OnEnable() {
   TriggerReactionController::e_PlayerOutdoor.Subscribe(this,
                                                        &AudioController::OutdoorAmbientSwitch);
   TriggerReactionController::e_PlayerOutdoor.Subscribe(this, &AudioController::OutdoorMusicSwitch);
+  Storyline::e_StartIntro.Subscribe(this, &AudioController::OnStartIntro);
+  Storyline::e_FinishIntro.Subscribe(this, &AudioController::OnFinishIntro);
 }
 
 void AudioController::OnDisable() {
@@ -104,6 +106,8 @@ void AudioController::OnDisable() {
                                                          &AudioController::OutdoorAmbientSwitch);
   TriggerReactionController::e_PlayerOutdoor.Unsubscribe(this,
                                                          &AudioController::OutdoorMusicSwitch);
+  Storyline::e_StartIntro.Unsubscribe(this, &AudioController::OnStartIntro);
+  Storyline::e_FinishIntro.Unsubscribe(this, &AudioController::OnFinishIntro);
 }
 
 void AudioController::OnPursuitStarted() {
