@@ -441,7 +441,8 @@ namespace {
 
 TEST_F(PlayerStreet, TheGameSceneCarriesThePlayerAndItsServices) {
   ASSERT_TRUE(engine::SceneManager::LoadScene(1));
-  Step(10);
+  // A new game: the intro plays first, with the body put away, and then hands it over.
+  StepSeconds(14);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Game");
   ASSERT_TRUE(FPSAnimatorController::Instance());
   EXPECT_TRUE(FPSAnimatorController::Instance()->GetFirstPersonController());
