@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "game/player/first_person_controller_my.h"
 #include "game/story/dialogs_helper.h"
@@ -25,6 +26,13 @@ class Dialog : public StoryStreet {
         << "the player looks at the clerk";
     StepSeconds(6);  // the street's own first messages (the name, a tutorial hint) pass
     TakeQueued();
+  }
+  // Whether some source plays the partner's voice, looping.
+  bool VoicePlays() {
+    for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
+      if (source->isPlaying() && source->loop && source->clip == clerk->dialogClip) return true;
+    }
+    return false;
   }
   DialogsHelper* clerk = nullptr;
   FPSAnimatorController* body = nullptr;
@@ -76,10 +84,14 @@ TEST_F(Dialog, ADialogThatCannotEmptyTheListHoldsThePlayerNinetySecondsAtMost) {
 }
 
 TEST_F(Dialog, WithoutItsQuestThePartnerSaysItsDefaultLinesAndChangesNothing) {
+  ASSERT_TRUE(clerk->dialogClip);
+  EXPECT_FALSE(VoicePlays());
   clerk->Use();
+  EXPECT_TRUE(VoicePlays()) << "the voice loops while the dialog runs";
   EXPECT_THAT(TakeQueued(), ElementsAre(Text("ClerkBusy")));
   StepSeconds(5);
   EXPECT_FALSE(DialogsHelper::inTalk);
+  EXPECT_FALSE(VoicePlays());
   EXPECT_TRUE(story->activeQuests.empty());
   EXPECT_TRUE(story->completedQuestsNames.empty());
 }
