@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/data/scene_manager.h"
+#include "engine/prefs/preferences.h"
 #include "game/ai/ai_data_about_player.h"
 #include "game/ai/ai_optimizer.h"
 #include "game/ai/stealth_overlay.h"
@@ -26,6 +27,8 @@ class GameSceneAi : public AiWorldTest {
  protected:
   GameSceneAi() {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+    // A continued game, so the player is on the street at once (a new game plays the intro).
+    engine::Preferences::SetInt("IntroComplete", 1);
     EXPECT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("Game")));
     Step(2);
   }
