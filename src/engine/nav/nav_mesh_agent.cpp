@@ -52,7 +52,7 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       areaMask(o.areaMask) {}
 
 NavMeshAgent::~NavMeshAgent() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 void NavMeshAgent::OnEnable() {
@@ -67,11 +67,11 @@ void NavMeshAgent::OnDisable() {
   ResetPath();
   velocity_ = {};
   onMesh_ = false;
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 bool NavMeshAgent::Active() const {
-  return service_ && isActiveAndEnabled();
+  return record_ && isActiveAndEnabled();
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
@@ -79,21 +79,21 @@ bool NavMeshAgent::isOnNavMesh() const {
 }
 
 bool NavMeshAgent::PlaceAt(Vector3 objectPosition) {
-  const float snap = service_->settings().snapDistance;
+  const float snap = record_.service()->settings().snapDistance;
   std::optional<NavMeshHit> hit =
-      service_->SamplePosition(objectPosition - Vector3{0, baseOffset, 0}, snap, areaMask);
+      record_.service()->SamplePosition(objectPosition - Vector3{0, baseOffset, 0}, snap, areaMask);
   onMesh_ = hit.has_value();
   if (onMesh_) {
     position_ = hit->position;
     poly_ = hit->polygon;
   }
-  meshVersion_ = service_->meshStamp();
+  meshVersion_ = record_.service()->meshStamp();
   return onMesh_;
 }
 
 void NavMeshAgent::Sync() {
   if (!Active()) return;
-  const bool newMesh = service_->meshStamp() != meshVersion_;
+  const bool newMesh = record_.service()->meshStamp() != meshVersion_;
   const Vector3 objectPosition = transform().position();
   // Something else moved the object since the agent last put it somewhere: take up its place.
   const bool movedByOthers =
@@ -107,7 +107,7 @@ void NavMeshAgent::Sync() {
   }
   // A changed mesh (carving) may have closed or opened the way: plan again.
   if (newMesh && hasPath_ && onMesh_) {
-    service_->query().CalculatePath(position_, requested_, areaMask, path_);
+    record_.service()->query().CalculatePath(position_, requested_, areaMask, path_);
     corner_ = path_.corners.size() > 1 ? 1 : 0;
     hasPath_ = path_.status != NavMeshPathStatus::PathInvalid;
   }
@@ -120,14 +120,14 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     ResetPath();
     return false;
   }
-  NavMeshQuery& q = service_->query();
+  NavMeshQuery& q = record_.service()->query();
   if (q.CalculatePath(position_, target, areaMask, path_) == NavMeshPathStatus::PathInvalid) {
     ResetPath();
     return false;
   }
   requested_ = target;
   std::optional<NavMeshHit> onMesh =
-      q.SamplePosition(target, service_->settings().snapDistance, areaMask);
+      q.SamplePosition(target, record_.service()->settings().snapDistance, areaMask);
   destination_ = onMesh ? onMesh->position : path_.corners.back();
   hasPath_ = true;
   corner_ = path_.corners.size() > 1 ? 1 : 0;
@@ -173,7 +173,7 @@ void NavMeshAgent::nextPosition(Vector3 p) {
   if (!Active() || !p.IsFinite()) return;
   Sync();
   if (!onMesh_) return;
-  const NavMeshHit hit = service_->query().MoveAlongSurface(poly_, position_, p, areaMask);
+  const NavMeshHit hit = record_.service()->query().MoveAlongSurface(poly_, position_, p, areaMask);
   if (!hit.polygon) return;
   position_ = hit.position;
   poly_ = hit.polygon;
@@ -182,14 +182,14 @@ void NavMeshAgent::nextPosition(Vector3 p) {
 bool NavMeshAgent::Warp(Vector3 p) {
   if (!Active() || !p.IsFinite()) return false;
   std::optional<NavMeshHit> hit =
-      service_->SamplePosition(p, service_->settings().snapDistance, areaMask);
+      record_.service()->SamplePosition(p, record_.service()->settings().snapDistance, areaMask);
   if (!hit) return false;
   ResetPath();
   position_ = hit->position;
   poly_ = hit->polygon;
   onMesh_ = true;
   velocity_ = {};
-  meshVersion_ = service_->meshStamp();
+  meshVersion_ = record_.service()->meshStamp();
   WriteTransform(0);
   return true;
 }
@@ -199,7 +199,7 @@ bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& out) {
   if (!Active()) return false;
   Sync();
   if (!onMesh_) return false;
-  return service_->query().CalculatePath(position_, target, areaMask, out) !=
+  return record_.service()->query().CalculatePath(position_, target, areaMask, out) !=
          NavMeshPathStatus::PathInvalid;
 }
 
@@ -229,7 +229,7 @@ void NavMeshAgent::Simulate(float dt, Vector3 push) {
   if (length > 1e-6f) {
     // Over the surface: through portals onto stairs and ramps, sliding along walls and edges.
     const NavMeshHit hit =
-        service_->query().MoveAlongSurface(poly_, position_, position_ + step, areaMask);
+        record_.service()->query().MoveAlongSurface(poly_, position_, position_ + step, areaMask);
     if (hit.polygon) {
       velocity_ = (hit.position - position_) / dt;
       position_ = hit.position;

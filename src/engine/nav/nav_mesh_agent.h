@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/math/vector3.h"
 #include "engine/nav/nav_build_input.h"
 #include "engine/nav/nav_path.h"
@@ -88,7 +89,7 @@ class NavMeshAgent : public Component {
   void WriteTransform(float dt);
   Vector3 Steering() const;
 
-  NavService* service_ = nullptr;  // set while registered
+  ServiceRecord<NavService> record_;  // written by the service only
   NavMeshPath path_;
   size_t corner_ = 0;  // index of the corner being walked to
   bool hasPath_ = false;

@@ -25,7 +25,7 @@ NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& other)
       carvingMoveThreshold(other.carvingMoveThreshold) {}
 
 NavMeshObstacle::~NavMeshObstacle() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 NavBox NavMeshObstacle::WorldBox() const {
@@ -44,7 +44,7 @@ void NavMeshObstacle::OnEnable() {
 }
 
 void NavMeshObstacle::OnDisable() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/math/vector3.h"
 #include "engine/nav/nav_box.h"
 #include "engine/nav/nav_mesh.h"
@@ -35,9 +36,9 @@ class NavMeshObstacle : public Component {
 
  private:
   friend class NavService;
-  NavService* service_ = nullptr;  // set while registered
-  NavObstacleId id_;               // its carving in the current mesh
-  NavBox carved_;                  // the box that carving uses
+  ServiceRecord<NavService> record_;  // written by the service only
+  NavObstacleId id_;                  // its carving in the current mesh
+  NavBox carved_;                     // the box that carving uses
 };
 
 }  // namespace engine

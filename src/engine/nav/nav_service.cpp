@@ -22,8 +22,8 @@ NavService::NavService(World& world) : world_(world) {
 }
 
 NavService::~NavService() {
-  for (NavMeshAgent* a : agents_) a->service_ = nullptr;
-  for (NavMeshObstacle* o : obstacles_) o->service_ = nullptr;
+  for (NavMeshAgent* a : agents_) a->record_.Clear();
+  for (NavMeshObstacle* o : obstacles_) o->record_.Clear();
 }
 
 void NavService::OnSceneLoaded(Scene) {
@@ -90,19 +90,19 @@ NavMeshPathStatus NavService::CalculatePath(Vector3 from, Vector3 to, int areaMa
 }
 
 void NavService::Add(NavMeshAgent& agent) {
-  if (agent.service_ == this) return;
-  agent.service_ = this;
+  if (agent.record_.service() == this) return;
+  agent.record_.Bind(*this);
   agents_.push_back(&agent);
 }
 
 void NavService::Remove(NavMeshAgent& agent) {
   std::erase(agents_, &agent);
-  agent.service_ = nullptr;
+  agent.record_.Clear();
 }
 
 void NavService::Add(NavMeshObstacle& obstacle) {
-  if (obstacle.service_ == this) return;
-  obstacle.service_ = this;
+  if (obstacle.record_.service() == this) return;
+  obstacle.record_.Bind(*this);
   obstacles_.push_back(&obstacle);
   obstacle.id_ = {};
   if (mesh_) Carve(obstacle);
@@ -112,7 +112,7 @@ void NavService::Remove(NavMeshObstacle& obstacle) {
   if (mesh_ && obstacle.id_) mesh_->RemoveObstacle(obstacle.id_);
   obstacle.id_ = {};
   std::erase(obstacles_, &obstacle);
-  obstacle.service_ = nullptr;
+  obstacle.record_.Clear();
 }
 
 void NavService::Carve(NavMeshObstacle& o) {

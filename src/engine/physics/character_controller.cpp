@@ -6,6 +6,9 @@
 
 namespace engine {
 
+// The physics area's own types and helpers.
+using namespace detail;
+
 ENGINE_REGISTER_COMPONENT(CharacterController, "CharacterController") {
   t.Base<Collider>()
       .Field("height", &CharacterController::height)

@@ -45,7 +45,7 @@ class CharacterController : public Collider {
   LocalShape localShape() const override;
 
  private:
-  friend struct PhysicsAccess;
+  friend struct detail::PhysicsAccess;
   CollisionFlags flags_ = CollisionFlags::None;
   Vector3 velocity_;
 };

@@ -26,7 +26,7 @@ Collider::Collider(const Collider& other)
     : Component(other), isTrigger(other.isTrigger), walkable(other.walkable) {}
 
 Collider::~Collider() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 void Collider::OnEnable() {
@@ -34,16 +34,16 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  return service_ ? service_->AttachedBody(*this) : nullptr;
+  return record_ ? record_.service()->AttachedBody(*this) : nullptr;
 }
 
 Bounds Collider::bounds() const {
-  if (!service_) return Bounds(transform().position(), Vector3::zero());
-  return service_->BoundsOf(*this);
+  if (!record_) return Bounds(transform().position(), Vector3::zero());
+  return record_.service()->BoundsOf(*this);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/math/bounds.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/collider_field.h"
@@ -13,7 +14,9 @@ namespace engine {
 
 class Rigidbody;
 class PhysicsService;
+namespace detail {
 struct PhysicsAccess;
+}
 
 // Base of the collision shapes. A collider on an object without a Rigidbody
 // (on itself or a parent) is static: it stays where its Transform puts it,
@@ -63,9 +66,9 @@ class Collider : public Component {
   virtual LocalShape localShape() const = 0;
 
  private:
-  friend struct PhysicsAccess;
-  PhysicsService* service_ = nullptr;  // set while the collider takes part
-  int record_ = -1;                    // the service's record of it
+  friend struct detail::PhysicsAccess;
+  // The service it takes part in and its record there (written by the service only).
+  ServiceRecord<PhysicsService> record_;
 };
 
 // Turns a collider's local description and its object's scale into world

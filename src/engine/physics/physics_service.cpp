@@ -15,7 +15,7 @@
 
 namespace engine {
 
-void ComplainOnce(std::string& last, const std::string& message) {
+void detail::ComplainOnce(std::string& last, const std::string& message) {
   if (last == message) return;
   last = message;
   Debug::Log(message);
@@ -71,7 +71,7 @@ ActorShape ShapeOf(const ColliderRecord& r, Vector3 position, Quaternion rotatio
 int FindBody(const Collider& c) {
   for (const Transform* t = &c.transform(); t; t = t->parent())
     for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
-      if (PhysicsAccess::Record(*rb) >= 0) return PhysicsAccess::Record(*rb);
+      if (PhysicsAccess::Index(*rb) >= 0) return PhysicsAccess::Index(*rb);
   return -1;
 }
 
@@ -403,7 +403,7 @@ PhysicsService::State::State(World& w)
 void PhysicsService::State::StaticWatch::TransformChanged(Transform& t) {
   for (const auto& c : t.gameObject().components())
     if (auto* collider = dynamic_cast<Collider*>(c.get()))
-      if (const int index = PhysicsAccess::Record(*collider); index >= 0) MarkDirty(*state, index);
+      if (const int index = PhysicsAccess::Index(*collider); index >= 0) MarkDirty(*state, index);
 }
 
 PhysicsService::PhysicsService(World& world) : state_(std::make_unique<State>(world)) {}
@@ -414,13 +414,11 @@ PhysicsService::~PhysicsService() {
   for (ColliderRecord& r : state_->colliders)
     if (r.alive && r.collider) {
       if (r.placement == Placement::Static) r.collider->transform().Watch(nullptr);
-      PhysicsAccess::Service(*r.collider) = nullptr;
-      PhysicsAccess::Record(*r.collider) = -1;
+      PhysicsAccess::Record(*r.collider).Clear();
     }
   for (BodyRecord& b : state_->bodies)
     if (b.alive && b.rb) {
-      PhysicsAccess::Service(*b.rb) = nullptr;
-      PhysicsAccess::Record(*b.rb) = -1;
+      PhysicsAccess::Record(*b.rb).Clear();
     }
 }
 
@@ -433,7 +431,7 @@ CollisionMatrix& PhysicsService::layers() {
 
 void PhysicsService::Add(Collider& c) {
   State& s = *state_;
-  if (PhysicsAccess::Record(c) >= 0) return;
+  if (PhysicsAccess::Index(c) >= 0) return;
   int index;
   if (!s.freeColliders.empty()) {
     index = s.freeColliders.back();
@@ -448,32 +446,30 @@ void PhysicsService::Add(Collider& c) {
   r.controller = dynamic_cast<CharacterController*>(&c);
   r.alive = true;
   r.serial = s.nextSerial++;
-  PhysicsAccess::Record(c) = index;
-  PhysicsAccess::Service(c) = this;
+  PhysicsAccess::Record(c).Bind(*this, index);
   s.pendingColliders.push_back(index);
 }
 
 void PhysicsService::FieldsWritten(Collider& c) {
-  const int index = PhysicsAccess::Record(c);
+  const int index = PhysicsAccess::Index(c);
   if (index >= 0) MarkDirty(*state_, index);
 }
 
 void PhysicsService::Remove(Collider& c) {
   State& s = *state_;
-  const int index = PhysicsAccess::Record(c);
+  const int index = PhysicsAccess::Index(c);
   if (index < 0 || index >= static_cast<int>(s.colliders.size()) || !s.colliders[index].alive)
     return;
   std::erase(s.pendingColliders, index);
   DetachCollider(s, index);
   s.colliders[index] = ColliderRecord{};
   s.freeColliders.push_back(index);
-  PhysicsAccess::Record(c) = -1;
-  PhysicsAccess::Service(c) = nullptr;
+  PhysicsAccess::Record(c).Clear();
 }
 
 void PhysicsService::Add(Rigidbody& rb) {
   State& s = *state_;
-  if (PhysicsAccess::Record(rb) >= 0) return;
+  if (PhysicsAccess::Index(rb) >= 0) return;
   int index;
   if (!s.freeBodies.empty()) {
     index = s.freeBodies.back();
@@ -486,11 +482,10 @@ void PhysicsService::Add(Rigidbody& rb) {
   BodyRecord& b = s.bodies[index];
   b.rb = &rb;
   b.alive = true;
-  PhysicsAccess::Record(rb) = index;
-  PhysicsAccess::Service(rb) = this;
+  PhysicsAccess::Record(rb).Bind(*this, index);
   // Colliders below now move with this body (unless a nearer body holds them).
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
-    const int r = PhysicsAccess::Record(*c);
+    const int r = PhysicsAccess::Index(*c);
     if (r >= 0 && s.colliders[r].placement != Placement::None) Reattach(s, r);
   }
   RebuildBody(s, index);
@@ -498,7 +493,7 @@ void PhysicsService::Add(Rigidbody& rb) {
 
 void PhysicsService::Remove(Rigidbody& rb) {
   State& s = *state_;
-  const int index = PhysicsAccess::Record(rb);
+  const int index = PhysicsAccess::Index(rb);
   if (index < 0 || index >= static_cast<int>(s.bodies.size()) || !s.bodies[index].alive) return;
   BodyRecord& b = s.bodies[index];
   if (b.actor) {
@@ -508,8 +503,7 @@ void PhysicsService::Remove(Rigidbody& rb) {
   }
   std::vector<int> members = std::move(b.members);
   b.members.clear();
-  PhysicsAccess::Record(rb) = -1;
-  PhysicsAccess::Service(rb) = nullptr;
+  PhysicsAccess::Record(rb).Clear();
   s.bodies[index] = BodyRecord{};
   s.freeBodies.push_back(index);
   // Its colliders fall back to a body further up, or become static.
@@ -523,7 +517,7 @@ void PhysicsService::Remove(Rigidbody& rb) {
 }
 
 Rigidbody* PhysicsService::AttachedBody(const Collider& c) const {
-  const int index = PhysicsAccess::Record(c);
+  const int index = PhysicsAccess::Index(c);
   if (index < 0) return nullptr;
   const ColliderRecord& r = state_->colliders[index];
   // Not joined yet: the body it will join.

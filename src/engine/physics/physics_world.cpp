@@ -6,6 +6,9 @@
 #include "engine/physics/detail/world_impl.h"
 
 namespace engine {
+
+// The physics area's own types and helpers.
+using namespace detail;
 namespace {
 
 bool Finite(float f) {
@@ -38,7 +41,7 @@ bool ShapeGeometry::IsValid() const {
   return false;
 }
 
-std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeGeometry& g) {
+std::unique_ptr<btCollisionShape> detail::MakeBulletShape(const ShapeGeometry& g) {
   switch (g.type) {
     case ShapeType::Box:
       return std::make_unique<btBoxShape>(ToBt(g.halfExtents));
@@ -54,8 +57,8 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeGeometry& g) {
   return nullptr;
 }
 
-bool LayerOverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
-                                                 btBroadphaseProxy* p1) const {
+bool detail::LayerOverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                         btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
       !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
     return false;

@@ -57,7 +57,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       constraints(other.constraints) {}
 
 Rigidbody::~Rigidbody() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 void Rigidbody::OnEnable() {
@@ -65,12 +65,12 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-  if (service_) service_->Remove(*this);
+  record_.Leave(*this);
 }
 
 Vector3 Rigidbody::velocity() const {
-  if (!service_) return {};
-  auto a = service_->Body(const_cast<Rigidbody&>(*this));
+  if (!record_) return {};
+  auto a = record_.service()->Body(const_cast<Rigidbody&>(*this));
   return a ? a.world->linearVelocity(a.actor) : Vector3{};
 }
 
@@ -79,13 +79,13 @@ void Rigidbody::velocity(Vector3 v) {
     Refuse(*this, "velocity");
     return;
   }
-  if (!service_) return;
-  if (auto a = service_->Body(*this)) a.world->SetLinearVelocity(a.actor, v);
+  if (!record_) return;
+  if (auto a = record_.service()->Body(*this)) a.world->SetLinearVelocity(a.actor, v);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-  if (!service_) return {};
-  auto a = service_->Body(const_cast<Rigidbody&>(*this));
+  if (!record_) return {};
+  auto a = record_.service()->Body(const_cast<Rigidbody&>(*this));
   return a ? a.world->angularVelocity(a.actor) : Vector3{};
 }
 
@@ -94,13 +94,14 @@ void Rigidbody::angularVelocity(Vector3 w) {
     Refuse(*this, "angularVelocity");
     return;
   }
-  if (!service_) return;
-  if (auto a = service_->Body(*this)) a.world->SetAngularVelocity(a.actor, w);
+  if (!record_) return;
+  if (auto a = record_.service()->Body(*this)) a.world->SetAngularVelocity(a.actor, w);
 }
 
 Vector3 Rigidbody::position() const {
-  if (service_)
-    if (auto a = service_->Body(const_cast<Rigidbody&>(*this))) return a.world->position(a.actor);
+  if (record_)
+    if (auto a = record_.service()->Body(const_cast<Rigidbody&>(*this)))
+      return a.world->position(a.actor);
   return transform().position();
 }
 
@@ -110,16 +111,17 @@ void Rigidbody::position(Vector3 p) {
     return;
   }
   transform().position(p);
-  if (!service_) return;
-  if (auto a = service_->Body(*this)) {
+  if (!record_) return;
+  if (auto a = record_.service()->Body(*this)) {
     a.world->SetPose(a.actor, p, transform().rotation());
-    service_->SyncBody(*this);
+    record_.service()->SyncBody(*this);
   }
 }
 
 Quaternion Rigidbody::rotation() const {
-  if (service_)
-    if (auto a = service_->Body(const_cast<Rigidbody&>(*this))) return a.world->rotation(a.actor);
+  if (record_)
+    if (auto a = record_.service()->Body(const_cast<Rigidbody&>(*this)))
+      return a.world->rotation(a.actor);
   return transform().rotation();
 }
 
@@ -129,8 +131,8 @@ void Rigidbody::rotation(Quaternion q) {
     return;
   }
   transform().rotation(q);
-  if (!service_) return;
-  if (auto a = service_->Body(*this)) a.world->SetPose(a.actor, transform().position(), q);
+  if (!record_) return;
+  if (auto a = record_.service()->Body(*this)) a.world->SetPose(a.actor, transform().position(), q);
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
@@ -138,7 +140,7 @@ void Rigidbody::MovePosition(Vector3 p) {
     Refuse(*this, "MovePosition");
     return;
   }
-  if (service_) service_->QueueMove(*this, &p, nullptr);
+  if (record_) record_.service()->QueueMove(*this, &p, nullptr);
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
@@ -146,7 +148,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
     Refuse(*this, "MoveRotation");
     return;
   }
-  if (service_) service_->QueueMove(*this, nullptr, &q);
+  if (record_) record_.service()->QueueMove(*this, nullptr, &q);
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
@@ -154,8 +156,8 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     Refuse(*this, "AddForce");
     return;
   }
-  if (!service_) return;
-  if (auto a = service_->Body(*this)) a.world->AddForce(a.actor, force, mode);
+  if (!record_) return;
+  if (auto a = record_.service()->Body(*this)) a.world->AddForce(a.actor, force, mode);
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
@@ -163,8 +165,9 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     Refuse(*this, "AddForceAtPosition");
     return;
   }
-  if (!service_) return;
-  if (auto a = service_->Body(*this)) a.world->AddForceAtPosition(a.actor, force, position, mode);
+  if (!record_) return;
+  if (auto a = record_.service()->Body(*this))
+    a.world->AddForceAtPosition(a.actor, force, position, mode);
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
@@ -172,29 +175,29 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     Refuse(*this, "AddTorque");
     return;
   }
-  if (!service_) return;
-  if (auto a = service_->Body(*this)) a.world->AddTorque(a.actor, torque, mode);
+  if (!record_) return;
+  if (auto a = record_.service()->Body(*this)) a.world->AddTorque(a.actor, torque, mode);
 }
 
 bool Rigidbody::IsSleeping() const {
-  if (!service_) return false;
-  auto a = service_->Body(const_cast<Rigidbody&>(*this));
+  if (!record_) return false;
+  auto a = record_.service()->Body(const_cast<Rigidbody&>(*this));
   return a && a.world->IsSleeping(a.actor);
 }
 
 void Rigidbody::Sleep() {
-  if (!service_) return;
-  if (auto a = service_->Body(*this)) a.world->Sleep(a.actor);
+  if (!record_) return;
+  if (auto a = record_.service()->Body(*this)) a.world->Sleep(a.actor);
 }
 
 void Rigidbody::WakeUp() {
-  if (!service_) return;
-  if (auto a = service_->Body(*this)) a.world->WakeUp(a.actor);
+  if (!record_) return;
+  if (auto a = record_.service()->Body(*this)) a.world->WakeUp(a.actor);
 }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
-  if (!service_ || !worldPoint.IsFinite()) return {};
-  auto a = service_->Body(const_cast<Rigidbody&>(*this));
+  if (!record_ || !worldPoint.IsFinite()) return {};
+  auto a = record_.service()->Body(const_cast<Rigidbody&>(*this));
   return a ? a.world->PointVelocity(a.actor, worldPoint) : Vector3{};
 }
 

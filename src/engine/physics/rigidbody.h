@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/physics_types.h"
@@ -8,7 +9,9 @@
 namespace engine {
 
 class PhysicsService;
+namespace detail {
 struct PhysicsAccess;
+}
 
 // Puts its object under the simulation: the colliders on the object and on
 // its children (down to the next Rigidbody) move as one body. A dynamic body
@@ -67,9 +70,9 @@ class Rigidbody : public Component {
   void OnDisable() override;
 
  private:
-  friend struct PhysicsAccess;
-  PhysicsService* service_ = nullptr;  // set while the body takes part
-  int record_ = -1;
+  friend struct detail::PhysicsAccess;
+  // The service it takes part in and its record there (written by the service only).
+  ServiceRecord<PhysicsService> record_;
 };
 
 }  // namespace engine

@@ -24,8 +24,8 @@ namespace {
 void Receivers(const Collider& c, Ref<GameObject> out[2]) {
   out[0] = &c.gameObject();
   out[1] = nullptr;
-  const int index = PhysicsAccess::Record(c);
-  PhysicsService* service = PhysicsAccess::Service(const_cast<Collider&>(c));
+  const int index = PhysicsAccess::Index(c);
+  PhysicsService* service = PhysicsAccess::Service(c);
   if (index >= 0 && service)
     if (Rigidbody* body = service->AttachedBody(c); body && &body->gameObject() != &c.gameObject())
       out[1] = &body->gameObject();
@@ -139,7 +139,7 @@ CollisionFlags PhysicsService::MoveController(CharacterController& cc, Vector3 m
                            cc.gameObject().name()));
     return CollisionFlags::None;
   }
-  const int index = PhysicsAccess::Record(cc);
+  const int index = PhysicsAccess::Index(cc);
   if (index < 0 || !cc.isActiveAndEnabled()) return CollisionFlags::None;
   SyncIfStale();
   ColliderRecord& r = s.colliders[index];

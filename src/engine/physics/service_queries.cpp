@@ -5,6 +5,9 @@
 #include "engine/physics/physics_service.h"
 
 namespace engine {
+
+// The physics area's own types and helpers.
+using namespace detail;
 namespace {
 
 RaycastHit ToHit(const QueryHit& h) {
@@ -105,7 +108,7 @@ void PhysicsService::GetStaticColliders(std::vector<StaticColliderInfo>& out,
 
 Bounds PhysicsService::BoundsOf(const Collider& c) {
   SyncIfStale();
-  const int index = PhysicsAccess::Record(c);
+  const int index = PhysicsAccess::Index(c);
   Bounds none(c.transform().position(), Vector3::zero());
   if (index < 0) return none;
   const ColliderRecord& r = state_->colliders[index];

@@ -248,7 +248,7 @@ void PhysicsService::SyncIfStale() {
 }
 
 void PhysicsService::SyncBody(Rigidbody& rb) {
-  const int index = PhysicsAccess::Record(rb);
+  const int index = PhysicsAccess::Index(rb);
   if (index < 0) return;
   State& s = *state_;
   if (!s.pendingColliders.empty()) JoinPending(s);
@@ -256,7 +256,7 @@ void PhysicsService::SyncBody(Rigidbody& rb) {
 }
 
 void PhysicsService::QueueMove(Rigidbody& rb, const Vector3* position, const Quaternion* rotation) {
-  const int index = PhysicsAccess::Record(rb);
+  const int index = PhysicsAccess::Index(rb);
   if (index < 0) return;
   BodyRecord& b = state_->bodies[index];
   if (!b.movePending) {
@@ -270,7 +270,7 @@ void PhysicsService::QueueMove(Rigidbody& rb, const Vector3* position, const Qua
 
 PhysicsService::BodyAccess PhysicsService::Body(Rigidbody& rb) {
   SyncBody(rb);
-  const int index = PhysicsAccess::Record(rb);
+  const int index = PhysicsAccess::Index(rb);
   BodyAccess a;
   if (index < 0) return a;
   a.world = &state_->physics;

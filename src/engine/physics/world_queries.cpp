@@ -10,6 +10,9 @@
 #include "engine/physics/physics_world.h"
 
 namespace engine {
+
+// The physics area's own types and helpers.
+using namespace detail;
 namespace {
 
 using detail::QueryShape;

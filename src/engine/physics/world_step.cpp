@@ -8,6 +8,9 @@
 #include "engine/physics/physics_world.h"
 
 namespace engine {
+
+// The physics area's own types and helpers.
+using namespace detail;
 namespace {
 
 // Order-free key of a shape pair: the lower actor slot first.

@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
+namespace detail {
 
 // How a collider takes part: a static actor of its own; a shape of its
 // body's actor; a trigger riding along with its body as a kinematic actor of
@@ -76,6 +77,8 @@ struct PendingExit {
   Ref<Collider> a, b;
 };
 
+}  // namespace detail
+
 struct PhysicsService::State {
   explicit State(World& w);
 
@@ -95,9 +98,9 @@ struct PhysicsService::State {
   CollisionMatrix layers;
   PhysicsWorld physics;
 
-  std::vector<ColliderRecord> colliders;
+  std::vector<detail::ColliderRecord> colliders;
   std::vector<int> freeColliders;
-  std::vector<BodyRecord> bodies;
+  std::vector<detail::BodyRecord> bodies;
   std::vector<int> freeBodies;
   uint64_t nextSerial = 1;
   // Colliders enabled since the last sync. They join at the next step, query
@@ -107,7 +110,7 @@ struct PhysicsService::State {
   int syncedFrame = -1;
   bool steppedSinceSync = true;
 
-  std::vector<PendingExit> pendingExits;
+  std::vector<detail::PendingExit> pendingExits;
   std::vector<ContactEvent> ended;  // scratch for ended pairs
   StepEvents events;
   // The world's hits of a query into a caller's span, before they become RaycastHits; it grows
@@ -115,14 +118,18 @@ struct PhysicsService::State {
   std::vector<QueryHit> queryHits;
 };
 
-// The physics area's door into the components' private state.
+namespace detail {
+
+// The physics area's door into the components' private state: the service and
+// its steps keep each component's record (which service, and the index of its
+// record there) through it.
 struct PhysicsAccess {
-  static int& Record(Collider& c) { return c.record_; }
-  static int Record(const Collider& c) { return c.record_; }
-  static PhysicsService*& Service(Collider& c) { return c.service_; }
-  static int& Record(Rigidbody& b) { return b.record_; }
-  static int Record(const Rigidbody& b) { return b.record_; }
-  static PhysicsService*& Service(Rigidbody& b) { return b.service_; }
+  static ServiceRecord<PhysicsService>& Record(Collider& c) { return c.record_; }
+  static ServiceRecord<PhysicsService>& Record(Rigidbody& b) { return b.record_; }
+  // The index of the component's record, -1 while it takes no part.
+  static int Index(const Collider& c) { return c.record_.index(); }
+  static int Index(const Rigidbody& b) { return b.record_.index(); }
+  static PhysicsService* Service(const Collider& c) { return c.record_.service(); }
   static CollisionFlags& Flags(CharacterController& cc) { return cc.flags_; }
   static Vector3& Velocity(CharacterController& cc) { return cc.velocity_; }
 };
@@ -131,7 +138,6 @@ struct PhysicsAccess {
 void ComplainOnce(std::string& last, const std::string& message);
 
 // The service's steps, shared by its files.
-namespace detail {
 using State = PhysicsService::State;
 bool DescribeCollider(ColliderRecord& r, ShapeGeometry* out);
 void ReadCollider(ColliderRecord& r);

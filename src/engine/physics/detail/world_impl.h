@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 
 namespace engine {
+namespace detail {
 
 inline btVector3 ToBt(Vector3 v) {
   return {v.x, v.y, v.z};
@@ -90,6 +91,8 @@ struct PairRecord {
 
 class LayerOverlapFilter;
 
+}  // namespace detail
+
 struct PhysicsWorld::Impl {
   explicit Impl(const CollisionMatrix& layers);
   ~Impl();
@@ -102,9 +105,9 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
-  std::unique_ptr<LayerOverlapFilter> filter;
+  std::unique_ptr<detail::LayerOverlapFilter> filter;
 
-  std::vector<std::unique_ptr<Actor>> actors;
+  std::vector<std::unique_ptr<detail::Actor>> actors;
   // Slots of the dynamic actors in the world: what each step integrates and
   // refits, so that still actors cost a step nothing.
   std::vector<uint32_t> dynamicActors;
@@ -130,18 +133,18 @@ struct PhysicsWorld::Impl {
   // What the queries walk (see query_tree.h): static shapes, and the rest.
   detail::QueryTree staticTree;
   detail::QueryTree movingTree;
-  void AddItems(Actor& a);
-  void RemoveItems(Actor& a);
-  void UpdateItems(Actor& a);
+  void AddItems(detail::Actor& a);
+  void RemoveItems(detail::Actor& a);
+  void UpdateItems(detail::Actor& a);
   // One shape of `a` as the queries see it.
-  detail::QueryShape QueryShapeOf(const Actor& a, int shape) const;
+  detail::QueryShape QueryShapeOf(const detail::Actor& a, int shape) const;
   void BuildTrees() {
     OptimizeIfNeeded();
     staticTree.Build();
     movingTree.Build();
   }
 
-  std::unordered_map<uint64_t, PairRecord> pairs;
+  std::unordered_map<uint64_t, detail::PairRecord> pairs;
   uint32_t stepCount = 0;
   std::vector<uint32_t> movedStatics;
 
@@ -154,53 +157,55 @@ struct PhysicsWorld::Impl {
   // A shape pair touching in the current step, with its contact points.
   struct TouchingPair {
     uint64_t key = 0;
-    PairRecord record;
+    detail::PairRecord record;
     std::vector<ContactPointData> points;
   };
   // Scratch of the step, kept between steps so that a quiet step allocates nothing.
   std::vector<TouchingPair> touching;
   std::unordered_map<uint64_t, size_t> touchingSlot;
-  std::vector<std::pair<uint64_t, PairRecord>> ended;
+  std::vector<std::pair<uint64_t, detail::PairRecord>> ended;
 
-  Actor* Get(ActorHandle id) const {
+  detail::Actor* Get(ActorHandle id) const {
     if (id.generation == 0 || id.index >= actors.size()) return nullptr;
-    Actor* a = actors[id.index].get();
+    detail::Actor* a = actors[id.index].get();
     return a && a->alive && a->generation == id.generation ? a : nullptr;
   }
-  Actor* FromObject(const btCollisionObject* o) const {
+  detail::Actor* FromObject(const btCollisionObject* o) const {
     if (!o) return nullptr;
     int index = o->getUserIndex();
     if (index < 0 || static_cast<size_t>(index) >= actors.size()) return nullptr;
-    Actor* a = actors[index].get();
+    detail::Actor* a = actors[index].get();
     return a && a->alive ? a : nullptr;
   }
-  ActorHandle IdOf(const Actor& a) const {
+  ActorHandle IdOf(const detail::Actor& a) const {
     return {static_cast<uint32_t>(a.body->getUserIndex()), a.generation};
   }
 
   // Collision filter words for the broadphase: the group is the layer's bit,
   // the mask the layer's matrix row.
-  int Group(const Actor& a) const { return static_cast<int>(1u << a.layer); }
-  int Mask(const Actor& a) const { return static_cast<int>(layers.CollisionMask(a.layer)); }
+  int Group(const detail::Actor& a) const { return static_cast<int>(1u << a.layer); }
+  int Mask(const detail::Actor& a) const { return static_cast<int>(layers.CollisionMask(a.layer)); }
 
-  bool BuildShapes(Actor& a, std::span<const ActorShape> shapes);
-  void ApplyKind(Actor& a);
-  void AddToWorld(Actor& a);
-  void RemoveFromWorld(Actor& a);
+  bool BuildShapes(detail::Actor& a, std::span<const ActorShape> shapes);
+  void ApplyKind(detail::Actor& a);
+  void AddToWorld(detail::Actor& a);
+  void RemoveFromWorld(detail::Actor& a);
   // Drops every pair of `a`, appending trigger exits to `ended`.
-  void EndPairs(const Actor& a, std::vector<ContactEvent>* ended);
-  void Refilter(Actor& a);
+  void EndPairs(const detail::Actor& a, std::vector<ContactEvent>* ended);
+  void Refilter(detail::Actor& a);
   void RefreshFilters();
   void WakeAround(const btVector3& min, const btVector3& max);
-  btTransform ShapeWorld(const Actor& a, int shape) const {
+  btTransform ShapeWorld(const detail::Actor& a, int shape) const {
     return a.body->getWorldTransform() * a.shapes[shape].inBody;
   }
   // Which shape of `a` a query or contact touched, from Bullet's child index.
-  int ShapeIndex(const Actor& a, int childIndex) const {
+  int ShapeIndex(const detail::Actor& a, int childIndex) const {
     if (!a.compound) return 0;
     return childIndex >= 0 && childIndex < static_cast<int>(a.shapes.size()) ? childIndex : 0;
   }
 };
+
+namespace detail {
 
 // Who may pair with whom in the broadphase (see PhysicsWorld's comment).
 class LayerOverlapFilter : public btOverlapFilterCallback {
@@ -214,4 +219,5 @@ class LayerOverlapFilter : public btOverlapFilterCallback {
 
 std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeGeometry& g);
 
+}  // namespace detail
 }  // namespace engine
