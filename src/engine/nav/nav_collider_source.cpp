@@ -47,8 +47,8 @@ NavBuildInput BuildInputFromColliders(const std::vector<StaticColliderInfo>& col
 }
 
 NavBuildInput BuildInputFromScene() {
-  std::vector<StaticColliderInfo> colliders;
-  Physics::GetStaticColliders(colliders);
+  std::vector<StaticColliderInfo> colliders(Physics::StaticColliderCount());
+  colliders.resize(Physics::GetStaticColliders(colliders).count);
   return BuildInputFromColliders(colliders);
 }
 

@@ -132,8 +132,12 @@ void Physics::SyncTransforms() {
   PhysicsOfWorld().SyncTransforms();
 }
 
-void Physics::GetStaticColliders(std::vector<StaticColliderInfo>& out, bool includeTriggers) {
-  PhysicsOfWorld().GetStaticColliders(out, includeTriggers);
+HitCount Physics::GetStaticColliders(std::span<StaticColliderInfo> out, bool includeTriggers) {
+  return PhysicsOfWorld().GetStaticColliders(out, includeTriggers);
+}
+
+int Physics::StaticColliderCount(bool includeTriggers) {
+  return PhysicsOfWorld().StaticColliderCount(includeTriggers);
 }
 
 }  // namespace engine

@@ -90,11 +90,14 @@ struct Physics {
 
   static void SyncTransforms();
 
-  // Every enabled static collider (no Rigidbody above it) with its world
-  // shape, in the order they joined, appended to `out`. Triggers only when
-  // `includeTriggers`. For the navigation builder.
-  static void GetStaticColliders(std::vector<StaticColliderInfo>& out,
-                                 bool includeTriggers = false);
+  // The enabled static colliders (no Rigidbody above it) with their world
+  // shapes, in the order they joined, into `out`: the count written, and
+  // whether there were more than fit. Triggers only when `includeTriggers`.
+  // For the navigation builder, which sizes `out` by StaticColliderCount.
+  static HitCount GetStaticColliders(std::span<StaticColliderInfo> out,
+                                     bool includeTriggers = false);
+  // How many colliders GetStaticColliders would give.
+  static int StaticColliderCount(bool includeTriggers = false);
 };
 
 }  // namespace engine

@@ -59,7 +59,8 @@ class PhysicsService : public Service {
                          int mask, QueryTriggerInteraction triggers, std::span<RaycastHit> out);
   HitCount OverlapSphere(Vector3 center, float radius, int mask, QueryTriggerInteraction triggers,
                          std::span<Collider*> out);
-  void GetStaticColliders(std::vector<StaticColliderInfo>& out, bool includeTriggers);
+  HitCount GetStaticColliders(std::span<StaticColliderInfo> out, bool includeTriggers);
+  int StaticColliderCount(bool includeTriggers);
 
   // Used by the components.
   void Add(Collider& c);

@@ -87,11 +87,16 @@ HitCount PhysicsService::OverlapSphere(Vector3 center, float radius, int mask,
   return n;
 }
 
-void PhysicsService::GetStaticColliders(std::vector<StaticColliderInfo>& out,
-                                        bool includeTriggers) {
+HitCount PhysicsService::GetStaticColliders(std::span<StaticColliderInfo> out,
+                                            bool includeTriggers) {
   SyncIfStale();
+  HitCount n;
   state_->physics.ForEachStaticShape([&](const StaticShapeView& v) {
     if (v.isTrigger && !includeTriggers) return;
+    if (static_cast<size_t>(n.count) == out.size()) {
+      n.truncated = true;
+      return;
+    }
     const auto* c = static_cast<const Collider*>(v.user);
     StaticColliderInfo info;
     info.collider = c;
@@ -102,8 +107,18 @@ void PhysicsService::GetStaticColliders(std::vector<StaticColliderInfo>& out,
     info.layer = v.layer;
     info.walkable = c->walkable;
     info.isTrigger = v.isTrigger;
-    out.push_back(info);
+    out[n.count++] = info;
   });
+  return n;
+}
+
+int PhysicsService::StaticColliderCount(bool includeTriggers) {
+  SyncIfStale();
+  int count = 0;
+  state_->physics.ForEachStaticShape([&](const StaticShapeView& v) {
+    if (!v.isTrigger || includeTriggers) ++count;
+  });
+  return count;
 }
 
 Bounds PhysicsService::BoundsOf(const Collider& c) {

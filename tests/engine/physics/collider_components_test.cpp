@@ -209,9 +209,11 @@ TEST_F(Colliders, StaticCollidersAreListedForTheNavigationBuilder) {
   BoxCollider* zone = Box("Zone", {0, 1, 0}, {1, 1, 1});
   zone->isTrigger = true;
   Ball("Loose", {3, 1, 0}, 0.3f);  // has a body: not static
-  std::vector<StaticColliderInfo> list;
-  Physics::GetStaticColliders(list);
-  ASSERT_EQ(list.size(), 2u);
+  StaticColliderInfo list[4];
+  ASSERT_EQ(Physics::StaticColliderCount(), 2);
+  HitCount n = Physics::GetStaticColliders(list);
+  ASSERT_EQ(n.count, 2);
+  EXPECT_FALSE(n.truncated);
   EXPECT_EQ(list[0].collider, floor);
   EXPECT_TRUE(list[0].walkable);
   EXPECT_EQ(list[0].shape.type, ShapeType::Box);
@@ -220,13 +222,23 @@ TEST_F(Colliders, StaticCollidersAreListedForTheNavigationBuilder) {
   EXPECT_EQ(list[1].collider, wall);
   EXPECT_FALSE(list[1].walkable);
   EXPECT_EQ(list[1].position, Vector3(0, 1, 5));
-  list.clear();
-  Physics::GetStaticColliders(list, true);
-  EXPECT_EQ(list.size(), 3u);
+  EXPECT_EQ(Physics::StaticColliderCount(true), 3);
+  n = Physics::GetStaticColliders(list, true);
+  EXPECT_EQ(n.count, 3);
+  EXPECT_FALSE(n.truncated);
+  // A span too short takes the first colliders and says there were more.
+  n = Physics::GetStaticColliders(std::span(list, 2), true);
+  EXPECT_EQ(n.count, 2);
+  EXPECT_TRUE(n.truncated);
+  EXPECT_EQ(list[1].collider, wall);
+  n = Physics::GetStaticColliders(std::span<StaticColliderInfo>(), true);
+  EXPECT_EQ(n.count, 0);
+  EXPECT_TRUE(n.truncated);
   zone->gameObject().SetActive(false);
-  list.clear();
-  Physics::GetStaticColliders(list, true);
-  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(Physics::StaticColliderCount(true), 2);
+  n = Physics::GetStaticColliders(list, true);
+  EXPECT_EQ(n.count, 2);
+  EXPECT_FALSE(n.truncated);
 }
 
 class ColliderScene : public PhysicsTest {
