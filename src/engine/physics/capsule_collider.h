@@ -5,13 +5,14 @@
 namespace engine {
 
 // A capsule around `center` (local space): `height` end to end, caps
-// included, along the local axis `direction` (0 x, 1 y, 2 z).
+// included, along the local axis `direction`. Scene data gives the axis as
+// its number (0 x, 1 y, 2 z).
 class CapsuleCollider : public Collider {
  public:
   ColliderField<Vector3> center{*this, Vector3{}};
   ColliderField<float> radius{*this, 0.5f};
   ColliderField<float> height{*this, 2.0f};
-  ColliderField<int> direction{*this, 1};
+  ColliderField<CapsuleAxis> direction{*this, CapsuleAxis::Y};
 
   LocalShape localShape() const override;
 };

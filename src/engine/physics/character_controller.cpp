@@ -33,7 +33,7 @@ Collider::LocalShape CharacterController::localShape() const {
   s.center = center;
   s.radius = radius;
   s.height = height;
-  s.direction = 1;
+  s.direction = CapsuleAxis::Y;
   // The limits belong to the shape too: a change of any of them resyncs.
   s.size = {skinWidth, stepOffset, slopeLimit};
   return s;

@@ -90,11 +90,11 @@ bool ScaledGeometry(const Collider::LocalShape& shape, Vector3 scale, ShapeGeome
         return fail(fmt::format("radius {} must be positive", shape.radius));
       if (!Positive(shape.height))
         return fail(fmt::format("height {} must be positive", shape.height));
-      if (shape.direction < 0 || shape.direction > 2)
-        return fail(fmt::format("direction {} must be 0, 1 or 2", shape.direction));
+      // Scene data gives the axis as a number, so any number may arrive here.
+      const int d = static_cast<int>(shape.direction);
+      if (d > 2) return fail(fmt::format("direction {} must be 0, 1 or 2", d));
       const float axis[3] = {s.x, s.y, s.z};
-      const int d = shape.direction;
-      g.axis = static_cast<CapsuleAxis>(d);
+      g.axis = shape.direction;
       g.radius = shape.radius * std::max(axis[(d + 1) % 3], axis[(d + 2) % 3]);
       // A capsule shorter than its caps is a sphere.
       g.height = std::max(shape.height * axis[d], 2 * g.radius);

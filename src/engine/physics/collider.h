@@ -57,10 +57,10 @@ class Collider : public Component {
   struct LocalShape {
     ShapeType type = ShapeType::Box;
     Vector3 center;
-    Vector3 size{1, 1, 1};  // box: full size
-    float radius = 0.5f;    // sphere, capsule
-    float height = 2;       // capsule, end to end
-    int direction = 1;      // capsule axis: 0 x, 1 y, 2 z
+    Vector3 size{1, 1, 1};                   // box: full size
+    float radius = 0.5f;                     // sphere, capsule
+    float height = 2;                        // capsule, end to end
+    CapsuleAxis direction = CapsuleAxis::Y;  // capsule
     bool operator==(const LocalShape&) const = default;
   };
   virtual LocalShape localShape() const = 0;

@@ -163,12 +163,12 @@ TEST_F(Colliders, CentresAndScalesShapeEveryKind) {
   auto* capsule = pole->AddComponent<CapsuleCollider>();
   capsule->radius = 0.25f;
   capsule->height = 1;  // 3 m tall once scaled
-  capsule->direction = 1;
+  capsule->direction = CapsuleAxis::Y;
   EXPECT_TRUE(Physics::Raycast({0, 1.3f, 0}, {1, 0, 0}, 10));
   EXPECT_FALSE(Physics::Raycast({0, 1.6f, 0}, {1, 0, 0}, 10));
   // Lying along x: the radius grows with the largest cross scale to 0.75 m,
   // and a capsule shorter than its caps is a ball.
-  capsule->direction = 0;
+  capsule->direction = CapsuleAxis::X;
   Physics::SyncTransforms();
   ASSERT_TRUE((hit = Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10)));
   EXPECT_NEAR(hit->distance, 4.25f, 0.01f);
@@ -186,6 +186,11 @@ TEST_F(Colliders, BadSizesAreRefusedWithOneLineAndKeepTheLastGoodShape) {
   box->size = {1, std::numeric_limits<float>::infinity(), 1};
   Run(0.1);
   EXPECT_EQ(log.Count("BoxCollider on Crate: size (1, inf, 1)"), 1);
+  // An axis number that names no axis (scene data reads any small number).
+  auto* pole = Make("Pole")->AddComponent<CapsuleCollider>();
+  pole->direction = static_cast<CapsuleAxis>(5);
+  Run(0.1);
+  EXPECT_EQ(log.Count("CapsuleCollider on Pole: direction 5 must be 0, 1 or 2"), 1);
   box->size = {2, 2, 2};
   Physics::SyncTransforms();
   std::optional<RaycastHit> hit;
@@ -273,7 +278,7 @@ TEST_F(ColliderScene, SceneDataSetsEveryPhysicsField) {
   EXPECT_TRUE(zone->isTrigger);
   EXPECT_EQ(zone->radius, 1.5f);
   auto* crate = GameObject::Find("Crate");
-  EXPECT_EQ(crate->GetComponent<CapsuleCollider>()->direction, 2);
+  EXPECT_EQ(crate->GetComponent<CapsuleCollider>()->direction, CapsuleAxis::Z);
   auto* rb = crate->GetComponent<Rigidbody>();
   EXPECT_EQ(rb->mass, 4);
   EXPECT_TRUE(rb->isKinematic);
