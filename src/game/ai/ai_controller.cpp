@@ -17,6 +17,7 @@
 #include "game/ai/ai_controller_detail.h"
 #include "game/ai/ai_data_about_player.h"
 #include "game/ai/trigger_reaction_controller.h"
+#include "game/story/dialogs_helper.h"
 
 namespace game {
 
@@ -125,7 +126,7 @@ void AI_Controller::Start() {
   if (engine::Transform* marker = detail::FindChild(transform(), "ArrowMarker3D"))
     meshRenderer = marker->gameObject().GetComponent<engine::MeshRenderer>();
   AI_Type_Change(aiType);
-  dialogsHelper = detail::FindDialogsHelper(*this);
+  dialogsHelper = GetComponent<DialogsHelper>();
   _rigidbody = GetComponent<engine::Rigidbody>();
 
   if (syringeGun) syringeGun->SetActive(false);

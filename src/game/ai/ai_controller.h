@@ -32,6 +32,8 @@ struct Material;
 
 namespace game {
 
+class DialogsHelper;
+
 // One non-player character: a guard that hunts the player, or a neutral or
 // friendly passer-by. A state machine over AI_State: it patrols the points of
 // its path, waits, goes to look where it heard something, glances for a
@@ -96,9 +98,7 @@ class AI_Controller : public engine::Component {
   engine::RoutineHandle talkCor;
   bool canShock = false;
   float shockerIKWeight = 0;
-  // The character's dialog (a DialogsHelper once the storyline's dialogs are
-  // in the game; held as its component until then).
-  engine::Ref<engine::Component> dialogsHelper;
+  engine::Ref<DialogsHelper> dialogsHelper;
   bool resetPrevNoiseInProcess = false;
   engine::Vector3 tempDestinationPoint;
 

@@ -69,17 +69,3 @@ void CheckScenePlacement(AI_Controller& c) {
 }
 
 }  // namespace game::detail
-
-namespace game::detail {
-
-// The dialog component belongs to the storyline's dialogs; until it is part
-// of the game a character has no dialog, and a talk ends after the turn.
-engine::Component* FindDialogsHelper(AI_Controller&) {
-  return nullptr;
-}
-
-bool DialogInProcess(const engine::Component*) {
-  return false;
-}
-
-}  // namespace game::detail

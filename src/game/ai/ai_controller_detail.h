@@ -6,7 +6,6 @@
 #include "game/ai/ai_state.h"
 
 namespace engine {
-class Component;
 class Transform;
 }  // namespace engine
 
@@ -28,10 +27,6 @@ engine::Vector3 FlatDirectionToPlayer(engine::Vector3 from);
 // patrol points stand: no points, a point off the navigation mesh, the
 // character itself off the mesh.
 void CheckScenePlacement(AI_Controller& controller);
-// The dialog on the character's object, or none.
-engine::Component* FindDialogsHelper(AI_Controller& controller);
-// Whether the dialog of `helper` is still running.
-bool DialogInProcess(const engine::Component* helper);
 
 }  // namespace detail
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/ai/ai_controller_detail.h"
 #include "game/ai/ai_sequence_hooks.h"
 #include "game/player/fps_animator_controller.h"
+#include "game/story/dialogs_helper.h"
 
 namespace game {
 
@@ -154,7 +155,8 @@ engine::Routine AI_Controller::TalkCor(AI_State prevState, Vector3 prevDestinati
     StateChanger(prevState, prevDestination);
     co_return;
   }
-  while (detail::DialogInProcess(dialogsHelper.get())) co_await Wait::NextFrame();
+  // A dialog whose partner went away has ended.
+  while (dialogsHelper && dialogsHelper->dialogInProcess) co_await Wait::NextFrame();
   talkCor = {};
   StateChanger(prevState, tempDestinationPoint);
 }

@@ -19,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/ai/ai_controller.h"
 #include "game/inventory/lighting_explosion_helper.h"
+#include "game/story/dialogs_helper.h"
 
 namespace game {
 namespace {
@@ -146,6 +147,32 @@ TEST_F(SequenceTest, ANeutralAskedToTalkTurnsToThePlayerAndThenGoesOnItsWay) {
   Vector3 facing = passer->transform().forward();
   EXPECT_GT(facing.z, 0.95f);
   EXPECT_GT(passer->agent->destination().x, 7.5f);
+}
+
+TEST_F(SequenceTest, ATalkingNeutralWaitsForTheDialogToEndThenGoesOnItsWay) {
+  GameObject* go = Make("Clerk");
+  go->SetActive(false);
+  go->transform().position({0, 0, 0});
+  go->AddComponent<engine::NavMeshAgent>()->speed = 0;
+  go->AddComponent<engine::CharacterMotor>()->moveSpeed = 0;
+  auto* clerk = go->AddComponent<AI_Controller>();
+  clerk->ID = "Clerk.id";
+  clerk->aiType = AI_Type::Neutral;
+  auto* dialog = go->AddComponent<DialogsHelper>();
+  go->SetActive(true);
+  Step();
+  ASSERT_EQ(clerk->dialogsHelper.get(), dialog);
+
+  clerk->StateChanger(AI_State::Walk, {8, 0, 0});
+  dialog->dialogInProcess = true;
+  clerk->StartTalk();
+  StepSeconds(5);  // well past the turn: the dialog holds the talk
+  EXPECT_EQ(clerk->State(), AI_State::Talk);
+  EXPECT_LT(Vector3::Distance(clerk->agent->destination(), {0, 0, 0}), 0.3f);
+  dialog->dialogInProcess = false;
+  Step(2);
+  EXPECT_EQ(clerk->State(), AI_State::Walk);
+  EXPECT_GT(clerk->agent->destination().x, 7.5f);
 }
 
 TEST_F(SequenceTest, TalkIsRefusedWhilePursuingOrStunned) {
