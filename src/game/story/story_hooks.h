@@ -13,11 +13,11 @@ namespace game {
 struct InventoryItemSC;
 
 // Where the storyline, the dialogs and the help panel meet services that join the game
-// later: the adverts, the shop and the world's items.
+// later: the adverts and the shop.
 // Each of those fills its entries from a static initialiser in its own .cpp, as the
 // HUD fills PlayerHooks. An empty entry means the service is not in the game yet and
 // the story goes on without it: no advert can be shown (so no reward comes), the shop
-// does not open, no access card lies in the world.
+// does not open.
 struct StoryHooks {
   // AdsScript.ShowRewarded(callback, hintCallback, hintId): the reward runs `callback`
   // or `hintCallback(hintId)` once the player has watched the advert.
@@ -31,8 +31,8 @@ struct StoryHooks {
   std::function<void()> bannerHide;
   // ShopPanel.OpenPanel(goods).
   std::function<void(const std::vector<std::shared_ptr<InventoryItemSC>>&)> openShop;
-  // The objects of InventorySystem.instantiatedWorldObjects whose item definition's
-  // itemName contains "Access", in that list's order.
+  // In place of the access cards of InventorySystem.instantiatedWorldObjects (those whose
+  // definition's itemName holds "Access"): what a test street without an inventory lays out.
   std::function<std::vector<engine::Ref<engine::GameObject>>()> accessCardsInWorld;
 
   static StoryHooks& Get();

@@ -5,6 +5,9 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
+#include "game/inventory/inventory_item_object.h"
+#include "game/inventory/inventory_item_sc.h"
+#include "game/inventory/inventory_system.h"
 #include "game/player/fps_animator_controller.h"
 #include "game/story/story_hooks.h"
 #include "game/story/storyline.h"
@@ -26,14 +29,27 @@ float FlatAngle(const engine::Transform& player, engine::Vector3 target) {
   return engine::Vector3::Angle(forward, toTarget);
 }
 
+// The access cards lying in the world, in the inventory's list order.
+std::vector<engine::Ref<engine::GameObject>> AccessCardsInWorld() {
+  if (const auto& override = StoryHooks::Get().accessCardsInWorld) return override();
+  std::vector<engine::Ref<engine::GameObject>> cards;
+  InventorySystem* inventory = InventorySystem::Instance();
+  if (!inventory) return cards;
+  for (const auto& item : inventory->instantiatedWorldObjects) {
+    if (!item || !item->inventoryItemDefinition) continue;
+    if (item->inventoryItemDefinition->itemName.find("Access") != std::string::npos)
+      cards.push_back(&item->gameObject());
+  }
+  return cards;
+}
+
 }  // namespace
 
 engine::Routine Storyline::ShowHintCor(Quest* quest, float time) {
   if (quest->questName == "FindKeyCards") {
     // The cards may have moved or been picked up since the quest began: point at the
     // ones lying in the world now, paired with the markers by place in the list.
-    const auto& cards = StoryHooks::Get().accessCardsInWorld;
-    quest->objectsForHint = cards ? cards() : std::vector<engine::Ref<engine::GameObject>>{};
+    quest->objectsForHint = AccessCardsInWorld();
   }
   float elapsed = 0;
   while (true) {
