@@ -67,6 +67,14 @@ TEST_F(Dialog, AQuestDialogsEffectsComeOnlyAfterItsLastLine) {
   EXPECT_FALSE(clerk->dialogInProcess);
 }
 
+TEST_F(Dialog, TheInteractButtonOnTheClerkStartsHisDialog) {
+  story->StartQuest("FindInfo");
+  TakeQueued();
+  CanvasUIController::e_InteractButtonClick.Raise();  // what a tap on Interact raises
+  EXPECT_TRUE(DialogsHelper::inTalk);
+  EXPECT_THAT(TakeQueued(), ElementsAre(Text("ClerkLine1"), Text("ClerkLine2")));
+}
+
 TEST_F(Dialog, ADialogThatCannotEmptyTheListHoldsThePlayerNinetySecondsAtMost) {
   story->StartQuest("FindInfo");
   TakeQueued();
