@@ -193,5 +193,18 @@ TEST_F(InventoryStreet, TappingASlotTakesItsItemIntoTheHandAndASecondTapPutsItAw
   EXPECT_TRUE(hands->GetHandsIsFree());
 }
 
+TEST_F(InventoryStreet, LeavingTheSceneEmptiesTheSlotEventsOfEveryListener) {
+  Settle();
+  // A listener that never unsubscribes, as a forgotten one would be.
+  InventoryUISlot::e_AddItemToSlot.Subscribe(this, std::function<void()>([] {}));
+  InventoryUISlot::e_RemoveItemFromSlot.Subscribe(this, std::function<void()>([] {}));
+  InventoryUISlot::e_AddItemToSlotWithType.Subscribe(this, std::function<void(ItemType)>());
+  ASSERT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
+  EXPECT_FALSE(InventoryUISlot::e_AddItemToSlot.HasSubscribers());
+  EXPECT_FALSE(InventoryUISlot::e_RemoveItemFromSlot.HasSubscribers());
+  EXPECT_FALSE(InventoryUISlot::e_AddItemToSlotWithType.HasSubscribers());
+  EXPECT_FALSE(InventorySystem::e_ItemAddToInventory.HasSubscribers());
+}
+
 }  // namespace
 }  // namespace game
