@@ -13,13 +13,14 @@ namespace {
 
 class HudLook : public HudStreet {
  protected:
-  // The alpha the Jump button is drawn with, or -1 if it is not drawn.
-  float DrawnJumpAlpha() {
+  // The alpha the named graphic is drawn with, or -1 if it is not drawn.
+  float DrawnAlpha(const std::string& name) {
     for (const auto& list : world.GetService<engine::UiService>().BuildDrawLists())
       for (const auto& item : list.items)
-        if (item.graphic && item.graphic->gameObject().name() == "JumpBtn") return item.color.a;
+        if (item.graphic && item.graphic->gameObject().name() == name) return item.color.a;
     return -1;
   }
+  float DrawnJumpAlpha() { return DrawnAlpha("JumpBtn"); }
   engine::Text* Label(const char* button) {
     return engine::FindChildComponent<engine::Text>(Btn(button)->transform(), "KeyLabel");
   }
@@ -62,6 +63,19 @@ TEST_F(HudLook, TheOpacityOutlivesASceneLoadAndANewGame) {
   EXPECT_FLOAT_EQ(hud->controlsGroup->alpha, 0.6f) << "a fresh HUD reads the stored value";
   GlobalSettings::NewGameReset();
   EXPECT_FLOAT_EQ(GlobalSettings::HudOpacity(), 0.6f) << "a setting, not progress";
+}
+
+// The joystick and the meters sit in the player's own canvas, not under the HUD's
+// buttons: the setting must reach them too, at once and in a freshly loaded scene.
+TEST_F(HudLook, TheOpacityAlsoFadesTheJoystickAndTheMeters) {
+  EXPECT_NEAR(DrawnAlpha("StaminaMeter"), 1, 1e-6);
+  GlobalSettings::HudOpacity(0.5f);
+  EXPECT_NEAR(DrawnAlpha("StaminaMeter"), 0.5f, 1e-6);
+  EXPECT_NEAR(DrawnAlpha("Knob"), 0.4f * 0.5f, 1e-3)
+      << "the knob's own faintness times the setting";
+  GlobalSettings::HudOpacity(0.8f);
+  Load();
+  EXPECT_NEAR(DrawnAlpha("StaminaMeter"), 0.8f, 1e-6);
 }
 
 TEST_F(HudLook, UnusableButtonsKeepTheirTenthUnderTheOpacity) {
