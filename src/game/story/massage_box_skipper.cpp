@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
+#include "game/story/dialogs_helper.h"
 #include "game/story/massage_box.h"
 
 namespace game {
@@ -11,7 +12,7 @@ ENGINE_REGISTER_COMPONENT(MassageBoxSkipper, "MassageBoxSkipper") {}
 void MassageBoxSkipper::OnPointerClick(engine::PointerEventData&) {
   MassageBox* box = MassageBox::Instance();
   if (!box || !box->gameObject().activeSelf()) return;
-  if (!inTalk || !inTalk()) return;
+  if (!DialogsHelper::inTalk) return;
   box->skipThisBlock = true;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/component.h"
 #include "engine/ui/event_handlers.h"
 
@@ -12,10 +10,6 @@ namespace game {
 class MassageBoxSkipper : public engine::Component, public engine::IPointerClickHandler {
  public:
   void OnPointerClick(engine::PointerEventData& e) override;
-
-  // Whether a dialog is running (DialogsHelper::inTalk). The dialogs fill it
-  // from their own .cpp; while it is empty no dialog exists, so no tap skips.
-  static inline std::function<bool()> inTalk;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "game/hud/hud_street_fixture.h"
+#include "game/story/dialogs_helper.h"
 #include "game/story/massage_box.h"
 #include "game/story/massage_box_skipper.h"
 
@@ -14,7 +15,7 @@ class MassageBoxTest : public HudStreet {
  protected:
   // The street's own arrival hint would join the messages under test.
   MassageBoxTest() { engine::GameObject::Find("HintOnArrival")->SetActive(false); }
-  ~MassageBoxTest() override { MassageBoxSkipper::inTalk = nullptr; }
+  ~MassageBoxTest() override { DialogsHelper::inTalk = false; }
   MassageBox& Box() { return *MassageBox::Instance(); }
   // Open, and neither opening nor closing.
   bool FullyVisible() {
@@ -105,19 +106,15 @@ TEST_F(MassageBoxTest, ATapDuringADialogEndsTheLineAndOutsideADialogDoesNothing)
   struct Case {
     const char* what;
     bool inTalk;
-    bool hookFilled;
     bool cut;
   };
   const Case cases[] = {
-      {"in a dialog", true, true, true},
-      {"outside a dialog", false, true, false},
-      {"no dialogs in the game", false, false, false},
+      {"in a dialog", true, true},
+      {"outside a dialog", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bool talking = c.inTalk;
-    MassageBoxSkipper::inTalk = nullptr;
-    if (c.hookFilled) MassageBoxSkipper::inTalk = [&talking] { return talking; };
+    DialogsHelper::inTalk = c.inTalk;
     hud->ShowMassage(Massage(nullptr, "a long line", 10));
     ASSERT_TRUE(StepUntilVisible());
     Step(30);
@@ -134,7 +131,7 @@ TEST_F(MassageBoxTest, ATapDuringADialogEndsTheLineAndOutsideADialogDoesNothing)
 }
 
 TEST_F(MassageBoxTest, ATapOnAClosedBoxLeavesNoSkipForTheNextLine) {
-  MassageBoxSkipper::inTalk = [] { return true; };
+  DialogsHelper::inTalk = true;
   TapBox();
   EXPECT_FALSE(Box().skipThisBlock);
   hud->ShowMassage(Massage(nullptr, "next", 1));
