@@ -1,0 +1,194 @@
+// The door hall: every kind of door as authored in data, driven through the
+// real physics volumes, the HUD, the inventory bar and the keypad panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/data/assets.h"
+#include "engine/data/scene_manager.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/character_controller.h"
+#include "game/ai/ai_data_about_player.h"
+#include "game/hud/canvas_ui_controller.h"
+#include "game/interactives/automatic_door_system.h"
+#include "game/interactives/code_input.h"
+#include "game/interactives/code_panel_controller.h"
+#include "game/interactives/door_hooks.h"
+#include "game/interactives/door_lock_controller.h"
+#include "game/inventory/inventory_for_player.h"
+#include "game/inventory/inventory_item_sc.h"
+#include "game/inventory/inventory_ui.h"
+#include "game/inventory/inventory_ui_slot.h"
+#include "game/player/fps_animator_controller.h"
+#include "support/test_paths.h"
+#include "support/world_fixture.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+class DoorsHall : public testing_support::WorldTest {
+ protected:
+  DoorsHall() {
+    engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+    Load();
+  }
+  ~DoorsHall() override { DoorHooks::Get() = DoorHooks{}; }
+  void Load() {
+    ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("test/DoorsHall")));
+    Step(20);
+    body = FPSAnimatorController::Instance();
+    ASSERT_TRUE(body);
+  }
+  template <class T>
+  T* On(const char* name) {
+    GameObject* o = GameObject::Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  AutomaticDoorSystem* Door(const char* name) { return On<AutomaticDoorSystem>(name); }
+  static float LeafX(AutomaticDoorSystem* d) { return d->doorTransform->localPosition().x; }
+  static bool IsOpen(AutomaticDoorSystem* d) {
+    return engine::Vector3::Distance(d->doorTransform->localPosition(), d->openLocalPosition) <
+           0.02f;
+  }
+  static bool IsShut(AutomaticDoorSystem* d) {
+    return engine::Vector3::Distance(d->doorTransform->localPosition(), d->closedLocalPosition) <
+           0.02f;
+  }
+  // Puts a body somewhere at once, as a respawn does, and lets physics see it.
+  void Place(GameObject& o, Vector3 at) {
+    if (auto* agent = o.GetComponent<engine::NavMeshAgent>())
+      agent->Warp(at);
+    else
+      o.transform().position(at);
+    Step(2);
+  }
+  void PlacePlayer(Vector3 at) { Place(body->gameObject(), at); }
+  int InVolume(AutomaticDoorSystem* d, GameObject& o) {
+    return static_cast<int>(
+        std::count(d->charsObjsInTrigger.begin(), d->charsObjsInTrigger.end(), &o));
+  }
+  FPSAnimatorController* body = nullptr;
+};
+
+TEST_F(DoorsHall, AGuardOpensADoorLockedForThePlayerAndThePlayerFollowsThrough) {
+  AutomaticDoorSystem* door = Door("RedDoor");
+  GameObject* guard = GameObject::Find("Guard");
+  ASSERT_TRUE(door && guard);
+  PlacePlayer({0, 0, 4});
+  StepSeconds(2);
+  EXPECT_TRUE(IsShut(door)) << "locked for the player";
+  EXPECT_EQ(InVolume(door, body->gameObject()), 1);
+  Place(*guard, {0, 0, 7});
+  StepSeconds(2);
+  EXPECT_NEAR(guard->transform().position().z, 7, 0.5f) << "the guard stands in the doorway";
+  EXPECT_GE(InVolume(door, *guard), 1);
+  EXPECT_TRUE(IsOpen(door)) << "a guard opens it";
+  PlacePlayer({0, 0, 6});
+  Place(*guard, {0, 0, 14});  // the guard walks on
+  StepSeconds(2);
+  EXPECT_TRUE(IsOpen(door)) << "the player in the doorway keeps it open";
+  PlacePlayer({0, 0, 10});
+  StepSeconds(3);
+  EXPECT_TRUE(IsShut(door));
+  EXPECT_TRUE(door->ClosedForPlayer()) << "passing through unlocks nothing";
+}
+
+TEST_F(DoorsHall, UnlockingWhileThePlayerStandsInTheVolumeOpensAtOnce) {
+  AutomaticDoorSystem* door = Door("RedDoor");
+  PlacePlayer({0, 0, 4.5f});
+  StepSeconds(1);
+  ASSERT_TRUE(IsShut(door));
+  door->ClosedForPlayer(false);
+  EXPECT_TRUE(door->openProcess);
+  StepSeconds(2);
+  EXPECT_TRUE(IsOpen(door));
+}
+
+TEST_F(DoorsHall, TheRightCardFromTheBarUnlocksForGoodAlsoAfterARestart) {
+  auto card = engine::Assets::Get<InventoryItemSC>("Resources/Items/RedAccessCard.json");
+  ASSERT_TRUE(card);
+  InventoryUI* bar = On<InventoryUI>("InventoryBar");
+  ASSERT_TRUE(bar);
+  InventoryUISlot* slot = bar->FindFreeSlot(**card);
+  ASSERT_TRUE(slot);
+  slot->AddItem(*card, nullptr, false);
+  InventoryForPlayer* hands = InventoryForPlayer::Instance();
+  slot->ClickOnSlot();  // the player taps the card in the bar
+  Step(2);
+  ASSERT_TRUE(hands->GetCurrentInvItem());
+  DoorLockController* lock = On<DoorLockController>("RedLock");
+  lock->Use();
+  AutomaticDoorSystem* door = Door("RedDoor");
+  EXPECT_FALSE(door->ClosedForPlayer());
+  EXPECT_EQ(hands->GetCurrentInvItem(), *card) << "the card stays in the hand";
+  PlacePlayer({0, 0, 4.5f});
+  StepSeconds(2);
+  EXPECT_TRUE(IsOpen(door));
+
+  Load();  // the game closed and opened again
+  door = Door("RedDoor");
+  EXPECT_FALSE(door->ClosedForPlayer());
+  EXPECT_TRUE(Door("CodeDoor")->ClosedForPlayer()) << "only the unlocked door changed";
+  PlacePlayer({0, 0, 4.5f});
+  StepSeconds(2);
+  EXPECT_TRUE(IsOpen(door));
+}
+
+TEST_F(DoorsHall, ThePlainOpenButtonOpensForAMomentOnly) {
+  AutomaticDoorSystem* door = Door("ButtonDoor");
+  On<DoorLockController>("OpenButton")->Use();
+  StepSeconds(2);
+  EXPECT_TRUE(IsOpen(door));
+  PlacePlayer({-7, 0, 4.5f});  // the volume fills and empties again
+  PlacePlayer({-7, 0, 1});
+  StepSeconds(3);
+  EXPECT_TRUE(IsShut(door));
+  EXPECT_TRUE(door->ClosedForPlayer());
+}
+
+TEST_F(DoorsHall, TheRightKeypadCodeUnlocksItsDoorsAndFinishesItsQuest) {
+  std::vector<std::string> finished;
+  DoorHooks::Get().finishQuest = [&](const std::string& q) { finished.push_back(q); };
+  CodeInput* keypad = On<CodeInput>("Keypad");
+  CodePanelController* panel = CodePanelController::Instance();
+  ASSERT_TRUE(keypad && panel);
+  ASSERT_EQ(keypad->GetGeneratedCode().size(), 4u);
+  PlacePlayer({7, 0, 4.5f});
+  keypad->Use();
+  StepSeconds(1);
+  ASSERT_TRUE(panel->IsActive());
+  for (char c : keypad->GetGeneratedCode()) panel->ButtonClickReciver(c - '0');
+  panel->ButtonClickReciver(10);
+  EXPECT_EQ(panel->DisplayText(), "OPEN!");
+  EXPECT_EQ(finished, std::vector<std::string>{"OpenCodeDoor"});
+  AutomaticDoorSystem* door = Door("CodeDoor");
+  EXPECT_FALSE(door->ClosedForPlayer());
+  StepSeconds(2);
+  EXPECT_TRUE(IsOpen(door)) << "the player stood at the door: it opens at once";
+  EXPECT_GT(door->secondDoorTransform->localPosition().x, 1) << "both leaves move";
+}
+
+TEST_F(DoorsHall, ACatchWhileThePanelIsOpenClosesIt) {
+  CodeInput* keypad = On<CodeInput>("Keypad");
+  CodePanelController* panel = CodePanelController::Instance();
+  keypad->Use();
+  StepSeconds(1);
+  ASSERT_TRUE(panel->IsActive());
+  panel->ButtonClickReciver(1);
+  AIDataAboutPlayer::Instance()->CathchUpInProcess(true);
+  StepSeconds(1);
+  EXPECT_FALSE(panel->IsActive());
+  EXPECT_FALSE(
+      GameObject::Find("KeypadPanel")->transform().Find("Panel")->gameObject().activeSelf())
+      << "the close sequence hid the panel";
+  AIDataAboutPlayer::Instance()->CathchUpInProcess(false);
+}
+
+}  // namespace
+}  // namespace game
