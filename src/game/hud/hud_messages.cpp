@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/hud/canvas_ui_controller.h"
+#include "game/interactives/code_panel_controller.h"
 #include "game/localisation/pop_up_massages.h"
 #include "game/story/massage_box.h"
 
@@ -33,8 +34,12 @@ engine::Routine CanvasUIController::ShowMassageListCor() {
   co_await engine::Wait::NextFrame();
   // Messages wait while the monitor panel (MonitorPanel: open, opening or
   // closing) and then the keypad panel (CodePanelController, the same) is on
-  // screen, checked once as the list starts. Neither panel is in the game yet,
-  // so there is nothing to wait for here until they come.
+  // screen, checked once as the list starts. The monitor panel is not in the
+  // game yet.
+  co_await engine::Wait::While([] {
+    CodePanelController* keypad = CodePanelController::Instance();
+    return keypad && (keypad->IsActive() || keypad->InProcess());
+  });
   while (true) {
     if (massageList.empty()) {
       massageListShow = false;

@@ -190,5 +190,18 @@ TEST_F(DoorsHall, ACatchWhileThePanelIsOpenClosesIt) {
   AIDataAboutPlayer::Instance()->CathchUpInProcess(false);
 }
 
+TEST_F(DoorsHall, HudMessagesWaitWhileTheKeypadPanelIsOnScreen) {
+  CanvasUIController* hud = CanvasUIController::Instance();
+  CodePanelController* panel = CodePanelController::Instance();
+  On<CodeInput>("Keypad")->Use();
+  Step();
+  hud->ShowHintMassage("Closed");
+  StepSeconds(2);
+  EXPECT_EQ(hud->MassageListCount(), 1) << "the message waits under the panel";
+  panel->ClosePanel();
+  StepSeconds(1);
+  EXPECT_EQ(hud->MassageListCount(), 0) << "and shows once the panel has gone";
+}
+
 }  // namespace
 }  // namespace game
