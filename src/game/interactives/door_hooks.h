@@ -5,11 +5,11 @@
 
 namespace game {
 
-// Where the doors, locks and keypads meet services that join the game later:
-// the storyline and the adverts. Each fills its entries from a static
-// initialiser in its own .cpp. An empty entry means the service is not in the
-// game yet: the door still opens and unlocks, but no quest starts or finishes,
-// no completed quest opens a lock, and no advert is asked for.
+// How the doors, locks and keypads reach the storyline and the adverts. The
+// quest entries go to the scene's Storyline (nothing happens in a scene
+// without one); tests put their own in to watch the calls. The advert entry
+// stays empty until the advertising service fills it from its own .cpp: until
+// then no advert is asked for.
 struct DoorHooks {
   // Storyline.StartQuest(name, false, false, "").
   std::function<void(const std::string&)> startQuest;
@@ -21,6 +21,8 @@ struct DoorHooks {
   std::function<void()> showInterstitial;
 
   static DoorHooks& Get();
+  // The entries as the game starts: the storyline's three, no advert.
+  static DoorHooks Defaults();
 };
 
 }  // namespace game

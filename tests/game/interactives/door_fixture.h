@@ -23,7 +23,7 @@ namespace game {
 // physics does after a step.
 class DoorWorld : public testing_support::WorldTest {
  protected:
-  ~DoorWorld() override { DoorHooks::Get() = DoorHooks{}; }
+  ~DoorWorld() override { DoorHooks::Get() = DoorHooks::Defaults(); }
 
   AutomaticDoorSystem* MakeDoor(const std::string& id, bool locked, bool withLeaf = true) {
     engine::GameObject* root = Make("Door_" + id);

@@ -12,6 +12,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
 #include "game/ai/ai_data_about_player.h"
+#include "game/ai/trigger_reaction_controller.h"
 #include "game/hud/canvas_ui_controller.h"
 #include "game/interactives/automatic_door_system.h"
 #include "game/interactives/code_input.h"
@@ -23,6 +24,7 @@
 #include "game/inventory/inventory_ui.h"
 #include "game/inventory/inventory_ui_slot.h"
 #include "game/player/fps_animator_controller.h"
+#include "game/story/storyline.h"
 #include "support/test_paths.h"
 #include "support/world_fixture.h"
 
@@ -38,7 +40,7 @@ class DoorsHall : public testing_support::WorldTest {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
     Load();
   }
-  ~DoorsHall() override { DoorHooks::Get() = DoorHooks{}; }
+  ~DoorsHall() override { DoorHooks::Get() = DoorHooks::Defaults(); }
   void Load() {
     ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("test/DoorsHall")));
     Step(20);
@@ -140,6 +142,17 @@ TEST_F(DoorsHall, TheRightCardFromTheBarUnlocksForGoodAlsoAfterARestart) {
   EXPECT_TRUE(IsOpen(door));
 }
 
+TEST_F(DoorsHall, ALockedDoorIndoorsStartsTheKeyCardQuestOnce) {
+  Storyline* story = Storyline::Instance();
+  TriggerReactionController::playerIndoor = true;
+  PlacePlayer({0, 0, 4.5f});
+  EXPECT_TRUE(story->IsInActiveQuests("FindKeyCards"));
+  PlacePlayer({0, 0, 1});
+  PlacePlayer({0, 0, 4.5f});  // again: the storyline keeps the one quest
+  EXPECT_TRUE(story->IsInActiveQuests("FindKeyCards"));
+  TriggerReactionController::playerIndoor = false;
+}
+
 TEST_F(DoorsHall, ThePlainOpenButtonOpensForAMomentOnly) {
   AutomaticDoorSystem* door = Door("ButtonDoor");
   On<DoorLockController>("OpenButton")->Use();
@@ -153,8 +166,10 @@ TEST_F(DoorsHall, ThePlainOpenButtonOpensForAMomentOnly) {
 }
 
 TEST_F(DoorsHall, TheRightKeypadCodeUnlocksItsDoorsAndFinishesItsQuest) {
-  std::vector<std::string> finished;
-  DoorHooks::Get().finishQuest = [&](const std::string& q) { finished.push_back(q); };
+  Storyline* story = Storyline::Instance();
+  ASSERT_TRUE(story);
+  story->StartQuest("VaultCode");
+  ASSERT_TRUE(story->IsInActiveQuests("VaultCode"));
   CodeInput* keypad = On<CodeInput>("Keypad");
   CodePanelController* panel = CodePanelController::Instance();
   ASSERT_TRUE(keypad && panel);
@@ -166,7 +181,7 @@ TEST_F(DoorsHall, TheRightKeypadCodeUnlocksItsDoorsAndFinishesItsQuest) {
   for (char c : keypad->GetGeneratedCode()) panel->ButtonClickReciver(c - '0');
   panel->ButtonClickReciver(10);
   EXPECT_EQ(panel->DisplayText(), "OPEN!");
-  EXPECT_EQ(finished, std::vector<std::string>{"OpenCodeDoor"});
+  EXPECT_TRUE(story->IsInCompletedeQuests("VaultCode"));
   AutomaticDoorSystem* door = Door("CodeDoor");
   EXPECT_FALSE(door->ClosedForPlayer());
   StepSeconds(2);
