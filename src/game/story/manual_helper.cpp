@@ -5,6 +5,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/hud/canvas_ui_controller.h"
+#include "game/inventory/inventory_for_player.h"
 #include "game/inventory/inventory_ui_slot.h"
 #include "game/localisation/pop_up_massages.h"
 #include "game/player/first_person_raycaster.h"
@@ -33,11 +34,10 @@ ENGINE_REGISTER_COMPONENT(ManualHelper, "ManualHelper") {
       .Op("BeDiscreetHelp", &ManualHelper::BeDiscreetHelp);
 }
 
-// The hands raise the other two events:
-//   InventoryForPlayer::e_TakeUsableObjToHands -> UseHelp,
-//   InventoryForPlayer::e_TakeObjToHands -> ThrowHelp.
-// They are subscribed here once the hands are in the game; the handlers are ready.
 void ManualHelper::OnEnable() {
+  // Something usable in the hand teaches Use; anything in the hand teaches Throw.
+  InventoryForPlayer::e_TakeUsableObjToHands.Subscribe(this, &ManualHelper::OnUsableTaken);
+  InventoryForPlayer::e_TakeObjToHands.Subscribe(this, &ManualHelper::ThrowHelp);
   FirstPersonRaycaster::InteractiveObjectFinded.Subscribe(this, &ManualHelper::InteractHelp);
   FirstPersonRaycaster::InventoryObjectFinded.Subscribe(this, &ManualHelper::GrabHelp);
   InventoryUISlot::e_AddItemToSlot.Subscribe(this, &ManualHelper::InventoryHelp);
@@ -46,6 +46,8 @@ void ManualHelper::OnEnable() {
 }
 
 void ManualHelper::OnDisable() {
+  InventoryForPlayer::e_TakeUsableObjToHands.Unsubscribe(this, &ManualHelper::OnUsableTaken);
+  InventoryForPlayer::e_TakeObjToHands.Unsubscribe(this, &ManualHelper::ThrowHelp);
   FirstPersonRaycaster::InteractiveObjectFinded.Unsubscribe(this, &ManualHelper::InteractHelp);
   FirstPersonRaycaster::InventoryObjectFinded.Unsubscribe(this, &ManualHelper::GrabHelp);
   InventoryUISlot::e_AddItemToSlot.Unsubscribe(this, &ManualHelper::InventoryHelp);
@@ -75,6 +77,10 @@ void ManualHelper::UseHelp() {
 void ManualHelper::GrabHelp() {
   ShowOnce("GrabHelp", grabHelpPopUpName, grabImg);
 }
+void ManualHelper::OnUsableTaken(InventoryItemObject*) {
+  UseHelp();
+}
+
 void ManualHelper::ThrowHelp() {
   ShowOnce("ThrowHelp", throwHelpPopUpName, throwImg);
 }

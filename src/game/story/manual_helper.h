@@ -9,6 +9,8 @@
 
 namespace game {
 
+class InventoryItemObject;
+
 // The first-use tutorial: the first time in a game that the player meets each basic
 // action, a hint explains it. A preference key per hint remembers it was shown, and a
 // new game erases the keys, so the next game explains again.
@@ -30,6 +32,8 @@ class ManualHelper : public engine::Component {
   void OnDisable() override;
 
  private:
+  // The hands' event carries the item; the hint does not need it.
+  void OnUsableTaken(InventoryItemObject* item);
   // Shows the hint once per game: nothing when `key` holds 1, else the hint, then 1.
   static void ShowOnce(const char* key, const std::string& popUpName,
                        const std::shared_ptr<engine::Sprite>& picture);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "game/inventory/inventory_for_player.h"
 #include "game/inventory/inventory_ui_slot.h"
 #include "game/story/manual_helper.h"
 #include "story_street_fixture.h"
@@ -63,6 +64,14 @@ TEST_F(StoryStreet, TheFirstItemInTheBarAndLookingAtTheClerkBringTheirHints) {
   InventoryUISlot::e_AddItemToSlot.Raise();
   InventoryUISlot::e_AddItemToSlotWithType.Raise(ItemType::ElectromagneticTrap);
   EXPECT_THAT(TakeQueued(), testing::ElementsAre(Text("InventoryHelp"), Text("TrapHelp")));
+}
+
+TEST_F(StoryStreet, TakingSomethingIntoTheHandsBringsTheThrowAndUseHints) {
+  for (const char* key : {"UseHelp", "ThrowHelp"}) engine::Preferences::DeleteKey(key);
+  hud->massageList.clear();
+  InventoryForPlayer::e_TakeObjToHands.Raise();
+  InventoryForPlayer::e_TakeUsableObjToHands.Raise(nullptr);
+  EXPECT_THAT(TakeQueued(), testing::ElementsAre(Text("ThrowHelp"), Text("UseHelp")));
 }
 
 }  // namespace
