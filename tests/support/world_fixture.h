@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/math/random.h"
 #include "engine/prefs/preferences.h"
 #include "support/result_check.h"
 #include "support/test_paths.h"
@@ -17,11 +19,13 @@
 namespace testing_support {
 
 // A headless world for one test: a fresh persistent data folder with its own
-// preference store, a clock that
-// steps a fixed 1/60 s per frame, no devices, and the debug log captured.
+// preference store, a clock that steps a fixed 1/60 s per frame, the random
+// numbers from one seed (a guard's waits and patrol picks are the same on every
+// run, so a failure can be run again), no devices, and the debug log captured.
 class WorldTest : public ::testing::Test {
  protected:
   WorldTest() : dataDir(FreshTempDir("world")), world(MakeOptions()) {
+    engine::Random::InitState(kRandomSeed);
     engine::Application::persistentDataPath(dataDir);
     EXPECT_TRUE(engine::Preferences::Open(dataDir / "prefs.sqlite3"));
   }
@@ -29,6 +33,8 @@ class WorldTest : public ::testing::Test {
     engine::Preferences::Close();
     std::filesystem::remove_all(dataDir);
   }
+
+  static constexpr std::uint32_t kRandomSeed = 20261225;
 
   static engine::WorldOptions MakeOptions() {
     engine::WorldOptions o;
