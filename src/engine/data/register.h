@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/registry.h"
 
@@ -76,6 +77,19 @@ struct OpSignature<std::string, std::string> {
   static void Call(F&& f, const OpArgs& a) {
     const Arg& p = std::get<Arg>(a);
     f(p.first, p.second);
+  }
+};
+
+// An operation that takes a scene object (a colour slot's picture, say): data
+// names the object, and the operation gets it as its own type, or none when the
+// named object is not of that type or no longer exists.
+template <class P>
+requires std::is_base_of_v<Object, P>
+struct OpSignature<P*> {
+  using Arg = Object*;
+  template <class F>
+  static void Call(F&& f, const OpArgs& a) {
+    f(dynamic_cast<P*>(std::get<Object*>(a)));
   }
 };
 

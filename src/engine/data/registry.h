@@ -19,12 +19,14 @@ namespace engine {
 
 class Component;
 class LoadContext;
+class Object;
 class RemapTable;
 
 // The argument of a named operation called from data: none, one integer, one
-// float, one string, or two strings.
-using OpArgs =
-    std::variant<std::monostate, int, float, std::string, std::pair<std::string, std::string>>;
+// float, one string, two strings, or one object of the scene (a game object or
+// a component, found by path when the data is loaded; none once it is gone).
+using OpArgs = std::variant<std::monostate, int, float, std::string,
+                            std::pair<std::string, std::string>, Object*>;
 
 namespace detail {
 template <class A, class... Ts>

@@ -24,6 +24,7 @@ const ImWchar kRanges[] = {
     0x2010, 0x2027,  // dashes, quotes, bullets, ellipsis
     0x20AC, 0x20AC,  // euro
     0x2116, 0x2116,  // numero sign
+    0x25A0, 0x25CF,  // geometric shapes: the colour code's digit shapes (square, triangle, disc)
     0,
 };
 

@@ -30,6 +30,16 @@ const OpInfo* FindTarget(GameObject& go, const PersistentCall& call, Component*&
   return nullptr;
 }
 
+// The object a call passes: the named game object, or its component of the
+// named type; none when it is gone (the operation then gets none).
+Object* ObjectArgument(const PersistentCall& call) {
+  GameObject* go = call.objectArgument.get();
+  if (!go || call.objectComponent.empty()) return go;
+  for (const auto& c : go->components())
+    if (IsOrDerivesFrom(Registry::Get().FindFor(*c), call.objectComponent)) return c.get();
+  return nullptr;
+}
+
 void Call(const PersistentCall& call, const OpArgs& eventValue) {
   GameObject* go = call.target.get();
   if (!go) return;
@@ -57,6 +67,9 @@ void Call(const PersistentCall& call, const OpArgs& eventValue) {
       break;
     case PersistentCall::Argument::TwoStrings:
       args = std::make_pair(call.stringArgument, call.stringArgument2);
+      break;
+    case PersistentCall::Argument::Object:
+      args = ObjectArgument(call);
       break;
   }
   CallOperation(*component, call.operation, args);

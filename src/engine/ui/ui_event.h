@@ -23,8 +23,13 @@ class GameObject;
 // "operation": "ThrowButtonPress"}, with "int": 3, "float": 0.5,
 // "string": "a" or "strings": ["a", "b"] for a fixed argument. Without
 // "component" the first component of the target that has the operation is called.
+//
+// An object of the scene as the argument: "object": "Panel/Slot1" passes that
+// game object, and with "objectComponent": "Image" its component of that
+// registered type (the first one, derived types included). So one operation
+// can serve many buttons and still know which one was pressed, wired in data.
 struct PersistentCall {
-  enum class Argument : std::uint8_t { EventValue, Int, Float, String, TwoStrings };
+  enum class Argument : std::uint8_t { EventValue, Int, Float, String, TwoStrings, Object };
 
   Ref<GameObject> target;
   std::string component;
@@ -33,6 +38,8 @@ struct PersistentCall {
   int intArgument = 0;
   float floatArgument = 0;
   std::string stringArgument, stringArgument2;
+  Ref<GameObject> objectArgument;
+  std::string objectComponent;
 };
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/register.h"
 #include "engine/data/scene_manager.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_event_codec.h"
 #include "support/data_folder.h"
@@ -21,13 +22,20 @@ struct Receiver : Component {
   void Take(int v) { calls.push_back("Take " + std::to_string(v)); }
   void Pair(const std::string& a, const std::string& b) { calls.push_back("Pair " + a + b); }
   void Level(float v) { calls.push_back("Level " + std::to_string(static_cast<int>(v * 10))); }
+  // Operations that take an object of the scene, as a colour slot's reaction does.
+  void Picked(Image* img) {
+    calls.push_back(img ? "Picked " + img->gameObject().name() : "Picked none");
+  }
+  void Touched(GameObject* go) { calls.push_back(go ? "Touched " + go->name() : "Touched none"); }
 };
 ENGINE_REGISTER_COMPONENT(Receiver, "TestReceiver") {
   t.Field("onCode", &Receiver::onCode)
       .Op("Ping", &Receiver::Ping)
       .Op("Take", &Receiver::Take)
       .Op("Pair", &Receiver::Pair)
-      .Op("Level", &Receiver::Level);
+      .Op("Level", &Receiver::Level)
+      .Op("Picked", &Receiver::Picked)
+      .Op("Touched", &Receiver::Touched);
 }
 
 PersistentCall Wired(GameObject* target, const std::string& operation) {
@@ -91,6 +99,47 @@ TEST_F(EditorEvents, AWiredEventCallsItsOperationWithItsArgument) {
   EXPECT_EQ(receiver()->calls.size(), 3u);
 }
 
+TEST_F(EditorEvents, AWiredCallPassesAnObjectOrItsComponentByPath) {
+  // One operation serves several buttons and learns which one was pressed.
+  Write("scenes/Panel.json", Scene(R"([
+      {"target": "Receiver", "operation": "Picked", "object": "Panel/AcceptActionBtn",
+       "objectComponent": "Image"},
+      {"target": "Receiver", "operation": "Picked", "object": "Panel/Slider"},
+      {"target": "Receiver", "operation": "Touched", "object": "Panel/Slider"},
+      {"target": "Receiver", "operation": "Touched", "object": "Receiver"}])"));
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Panel")));
+  // A game object handed to an operation that wants a picture gives it none.
+  Step();
+  Tap({150, 150});
+  EXPECT_EQ(receiver()->calls, (std::vector<std::string>{"Picked AcceptActionBtn", "Picked none",
+                                                         "Touched Slider", "Touched Receiver"}));
+
+  // Once the named object is gone the operation is still called, with none.
+  receiver()->calls.clear();
+  DestroyImmediate(GameObject::Find("Slider"));
+  Tap({150, 150});
+  EXPECT_EQ(receiver()->calls, (std::vector<std::string>{"Picked AcceptActionBtn", "Picked none",
+                                                         "Touched none", "Touched Receiver"}));
+}
+
+TEST_F(EditorEvents, ACopiedPanelPassesItsOwnObject) {
+  Write("scenes/Panel.json", Scene(R"([{"target": "Receiver", "operation": "Ping"}])"));
+  ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Panel")));
+  GameObject* panel = Make("Station");
+  GameObject* slot = Make("Slot", panel);
+  Receiver* original = slot->AddComponent<Receiver>();
+  PersistentCall call = Wired(slot, "Touched");
+  call.argument = PersistentCall::Argument::Object;
+  call.objectArgument = slot;
+  original->onCode.persistentCalls.push_back(call);
+  GameObject* copy = Instantiate(*panel);
+  GameObject* copiedSlot = &copy->transform().GetChild(0)->gameObject();
+  copiedSlot->GetComponent<Receiver>()->onCode.Invoke(0);
+  EXPECT_EQ(copiedSlot->GetComponent<Receiver>()->calls,
+            std::vector<std::string>{"Touched " + copiedSlot->name()});
+  EXPECT_TRUE(original->calls.empty());
+}
+
 TEST_F(EditorEvents, ACopyCallsIntoItsOwnTree) {
   Write("scenes/Panel.json", Scene(R"([{"target": "Receiver", "operation": "Ping"}])"));
   ASSERT_TRUE(testing_support::Succeeded(SceneManager::TryLoadScene("Panel")));
@@ -123,6 +172,17 @@ TEST_F(EditorEvents, BadWiringStopsTheLoadWithOneError) {
       {R"([{"target": "Receiver", "operation": "Pair", "strings": ["a"]}])",
        "\"strings\" must be two texts"},
       {R"([{"target": "Receiver", "op": "Ping"}])", "unknown field 'op'"},
+      {R"([{"target": "Receiver", "operation": "Picked", "object": "Nobody"}])",
+       "no object at 'Nobody'"},
+      {R"([{"target": "Receiver", "operation": "Picked", "object": "Receiver",
+            "objectComponent": "Image"}])",
+       "no component 'Image' on 'Receiver'"},
+      {R"([{"target": "Receiver", "operation": "Ping", "object": "Receiver"}])",
+       "operation 'Ping' on 'Receiver' takes no object"},
+      {R"([{"target": "Receiver", "operation": "Picked", "objectComponent": "Image"}])",
+       "\"objectComponent\" needs an \"object\""},
+      {R"([{"target": "Receiver", "operation": "Picked", "object": "Receiver", "int": 2}])",
+       "at most one of int, float, string, strings, object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.onClick);
