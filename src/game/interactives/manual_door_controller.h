@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/render/outline.h"
+#include "game/interactives/manual_door.h"
+#include "game/player/i_interactive_object.h"
+
+namespace game {
+
+// The handle (or panel) of one or more hinged doors. Used while its doors are
+// locked for the player it opens the colour code panel with its colour code;
+// otherwise it swings its own door (the one it hangs on) or all of its doors.
+// The colour code is made once per game from the digits 0 to 2 and kept in
+// the preference store under `ID`; a parallel pair (a handle on each side)
+// shares one code, made and stored by its main controller.
+class ManualDoorController : public engine::Component, public IInteractiveObject {
+ public:
+  std::string uID;
+  std::string ID;
+  std::vector<engine::Ref<ManualDoor>> doorsForControl;
+  bool singleDoorControl = true;
+  bool parallelMod = false;
+  bool mainController = false;
+  engine::Ref<ManualDoorController> parallelController;
+  std::int32_t codeLength = 0;
+  std::string generatedCode;
+  bool isRGBCode = false;
+  engine::Ref<engine::Outline> outline;
+  std::vector<std::string> questsNameForFinish;
+
+  // Where unlocking finishes its quests. The storyline is not built yet: until
+  // it is, the quests are handed to this hook (tests record them) and nothing
+  // else happens.
+  static inline std::function<void(const std::string&)> finishQuest;
+
+  void Use() override;
+  void UnlockDoors();
+  std::string GenerateCode();
+  const std::string& GetGeneratedCode() const { return generatedCode; }
+  bool IsRGBCode() const { return isRGBCode; }
+
+  void EnableOutline();
+  void DisableOutline();
+  void CheckDistToPlayer();
+  engine::Routine DisableOutlineCor();
+
+  void Awake() override;
+  void Start() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+ private:
+  void ReportBadCode(const std::string& code);
+};
+
+}  // namespace game
