@@ -10,6 +10,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/ai/ai_data_about_player.h"
 #include "game/interactives/rgb_code_panel_controller.h"
+#include "game/story/storyline.h"
 
 namespace game {
 
@@ -112,8 +113,10 @@ void ManualDoorController::Use() {
 void ManualDoorController::UnlockDoors() {
   for (const engine::Ref<ManualDoor>& ref : doorsForControl)
     if (ManualDoor* door = ref.get()) door->ClosedForPlayer(false);
+  Storyline* story = Storyline::Instance();
+  if (!story) return;
   for (const std::string& quest : questsNameForFinish)
-    if (!quest.empty() && finishQuest) finishQuest(quest);
+    if (!quest.empty()) story->FinishQuest(quest);
 }
 
 void ManualDoorController::EnableOutline() {

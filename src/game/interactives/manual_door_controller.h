@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,6 @@ class ManualDoorController : public engine::Component, public IInteractiveObject
   bool isRGBCode = false;
   engine::Ref<engine::Outline> outline;
   std::vector<std::string> questsNameForFinish;
-
-  // Where unlocking finishes its quests. The storyline is not built yet: until
-  // it is, the quests are handed to this hook (tests record them) and nothing
-  // else happens.
-  static inline std::function<void(const std::string&)> finishQuest;
 
   void Use() override;
   void UnlockDoors();

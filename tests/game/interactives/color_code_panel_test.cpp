@@ -19,6 +19,7 @@
 #include "game/interactives/manual_door.h"
 #include "game/interactives/manual_door_controller.h"
 #include "game/interactives/rgb_code_panel_controller.h"
+#include "game/story/storyline.h"
 #include "support/test_paths.h"
 #include "support/world_fixture.h"
 
@@ -30,10 +31,8 @@ class HingedDoors : public testing_support::WorldTest {
   HingedDoors() {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
     ManualDoor::showInterstitial = nullptr;
-    ManualDoorController::finishQuest = [this](const std::string& q) { finished.push_back(q); };
     Load();
   }
-  ~HingedDoors() override { ManualDoorController::finishQuest = nullptr; }
   void Load() {
     ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("test/HingedDoors")));
     Step(2);
@@ -72,7 +71,6 @@ class HingedDoors : public testing_support::WorldTest {
     StepSeconds(0.5);
     ASSERT_TRUE(Panel().IsActive());
   }
-  std::vector<std::string> finished;
 };
 
 const char* kFront = "HingedDoorPair/Hinge/HandleFront";
@@ -107,6 +105,7 @@ TEST_F(HingedDoors, TapsStepASlotThroughTheColoursWithTheirShapes) {
 }
 
 TEST_F(HingedDoors, EnterComparesTheRow) {
+  Storyline::Instance()->StartQuest("OpenColourDoor");
   OpenAt(kFront);
   const std::string code = Handle(kFront)->GetGeneratedCode();
   ASSERT_EQ(code.size(), Panel().codeSlots.size());
@@ -132,7 +131,8 @@ TEST_F(HingedDoors, EnterComparesTheRow) {
   // next use at either handle opens them.
   ManualDoor* door = Door("HingedDoorPair/Hinge");
   EXPECT_TRUE(door->closed);
-  EXPECT_EQ(finished, std::vector<std::string>{"OpenColourDoor"});
+  EXPECT_TRUE(Storyline::Instance()->IsInCompletedeQuests("OpenColourDoor"));
+  EXPECT_FALSE(Storyline::Instance()->IsInActiveQuests("OpenColourDoor"));
   Panel().ClosePanel();
   StepSeconds(0.5);
   EXPECT_FALSE(Panel().IsActive());

@@ -12,6 +12,7 @@
 #include "game/ai/ai_data_about_player.h"
 #include "game/interactives/manual_door.h"
 #include "game/interactives/manual_door_controller.h"
+#include "game/story/storyline.h"
 #include "support/world_fixture.h"
 
 namespace game {
@@ -163,8 +164,15 @@ TEST_F(ManualDoorTest, AHandleMovesItsOwnDoorOrAllOfThem) {
 }
 
 TEST_F(ManualDoorTest, UnlockingLeavesTheDoorsClosedAndFinishesItsQuests) {
-  std::vector<std::string> finished;
-  ManualDoorController::finishQuest = [&](const std::string& q) { finished.push_back(q); };
+  Storyline* story = Make("Storyline")->AddComponent<Storyline>();
+  for (const char* name : {"OpenVault", "FindTheWay", "Elsewhere"}) {
+    Quest q;
+    q.questName = name;
+    story->questList.push_back(q);
+  }
+  // Under way already (their start, with its message, belongs to the storyline).
+  for (Quest& q : story->questList) story->activeQuests.push_back(&q);
+  Step();
   ManualDoor* door = MakeDoor("Vault", true);
   ManualDoorController* ctrl =
       Make("Handle", &door->gameObject())->AddComponent<ManualDoorController>();
@@ -180,10 +188,10 @@ TEST_F(ManualDoorTest, UnlockingLeavesTheDoorsClosedAndFinishesItsQuests) {
   EXPECT_EQ(engine::Preferences::GetInt("Vault", -1), 0);
   EXPECT_TRUE(door->closed);
   EXPECT_FALSE(door->openProcess);
-  EXPECT_EQ(finished, (std::vector<std::string>{"OpenVault", "FindTheWay"}));
+  EXPECT_EQ(story->completedQuestsNames, (std::vector<std::string>{"OpenVault", "FindTheWay"}));
+  EXPECT_TRUE(story->IsInActiveQuests("Elsewhere"));
   ctrl->Use();
   EXPECT_TRUE(door->openProcess);
-  ManualDoorController::finishQuest = nullptr;
 }
 
 TEST_F(ManualDoorTest, TheColourCodeIsMadeOnceFromTheDigitsZeroToTwo) {
