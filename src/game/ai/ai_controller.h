@@ -178,8 +178,10 @@ class AI_Controller : public engine::Component {
   void StopRoutineIf(engine::RoutineHandle& handle);
   engine::Vector3 Position() const;
   bool PlayerInSight() const { return onTarget; }
-  // Turns toward the player on the ground plane by at most 4 x frame time radians.
-  void TurnTowardPlayer();
+  // One frame's turn toward the player on the ground plane, by at most 4 x frame
+  // time radians; false (and no turn) once the body faces `firstDirection` within
+  // 2 degrees, or when there is nothing to face.
+  bool TurnTowardPlayer(engine::Vector3 firstDirection);
   // The faults of the scene data a character can meet, each said once.
   void Complain(const std::string& fault);
 

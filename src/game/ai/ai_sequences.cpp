@@ -36,12 +36,17 @@ bool InElectrocuted(engine::Animator& a) {
 
 }  // namespace
 
-void AI_Controller::TurnTowardPlayer() {
+bool AI_Controller::TurnTowardPlayer(Vector3 firstDirection) {
+  if (firstDirection.sqrMagnitude() == 0) return false;
+  Vector3 forward = transform().forward();
+  forward.y = 0;
+  if (Vector3::Angle(forward, firstDirection) <= kFacedDegrees) return false;
   const Vector3 toPlayer = detail::FlatDirectionToPlayer(Position());
-  if (toPlayer.sqrMagnitude() == 0) return;
+  if (toPlayer.sqrMagnitude() == 0) return false;
   const float maxDegrees = 4 * engine::Time::deltaTime() * engine::Mathf::Rad2Deg;
   transform().rotation(engine::Quaternion::RotateTowards(
       transform().rotation(), engine::Quaternion::LookRotation(toPlayer), maxDegrees));
+  return true;
 }
 
 engine::Routine AI_Controller::CatchUpCor() {
@@ -57,15 +62,9 @@ engine::Routine AI_Controller::CatchUpCor() {
 
   // Face the player; a player who will not be faced is caught anyway.
   const Vector3 firstDirection = detail::FlatDirectionToPlayer(Position());
-  float turned = 0;
-  while (turned < kCatchTurnSeconds && firstDirection.sqrMagnitude() > 0) {
-    Vector3 forward = transform().forward();
-    forward.y = 0;
-    if (Vector3::Angle(forward, firstDirection) <= kFacedDegrees) break;
-    TurnTowardPlayer();
-    turned += engine::Time::deltaTime();
+  for (float turned = 0; turned < kCatchTurnSeconds && TurnTowardPlayer(firstDirection);
+       turned += engine::Time::deltaTime())
     co_await Wait::NextFrame();
-  }
 
   co_await Wait::Seconds(1);
   canShock = true;
@@ -141,15 +140,9 @@ engine::Routine AI_Controller::TalkCor(AI_State prevState, Vector3 prevDestinati
   AgentSetDestination(Position());
   tempDestinationPoint = prevDestination;
   const Vector3 firstDirection = detail::FlatDirectionToPlayer(Position());
-  float turned = 0;
-  while (turned < kTalkTurnSeconds && firstDirection.sqrMagnitude() > 0) {
-    Vector3 forward = transform().forward();
-    forward.y = 0;
-    if (Vector3::Angle(forward, firstDirection) <= kFacedDegrees) break;
-    TurnTowardPlayer();
-    turned += engine::Time::deltaTime();
+  for (float turned = 0; turned < kTalkTurnSeconds && TurnTowardPlayer(firstDirection);
+       turned += engine::Time::deltaTime())
     co_await Wait::NextFrame();
-  }
   if (!dialogsHelper) {
     talkCor = {};
     StateChanger(prevState, prevDestination);
