@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/outline.h"
+#include "game/interactives/i_code_generator.h"
 #include "game/interactives/manual_door.h"
 #include "game/player/i_interactive_object.h"
 
@@ -19,7 +20,9 @@ namespace game {
 // The colour code is made once per game from the digits 0 to 2 and kept in
 // the preference store under `ID`; a parallel pair (a handle on each side)
 // shares one code, made and stored by its main controller.
-class ManualDoorController : public engine::Component, public IInteractiveObject {
+class ManualDoorController : public engine::Component,
+                             public IInteractiveObject,
+                             public ICodeGenerator {
  public:
   std::string uID;
   std::string ID;
@@ -37,8 +40,8 @@ class ManualDoorController : public engine::Component, public IInteractiveObject
   void Use() override;
   void UnlockDoors();
   std::string GenerateCode();
-  const std::string& GetGeneratedCode() const { return generatedCode; }
-  bool IsRGBCode() const { return isRGBCode; }
+  std::string GetGeneratedCode() const override { return generatedCode; }
+  bool IsRGBCode() const override { return isRGBCode; }
 
   void EnableOutline();
   void DisableOutline();

@@ -202,6 +202,11 @@ TEST_F(ManualDoorTest, TheColourCodeIsMadeOnceFromTheDigitsZeroToTwo) {
   ASSERT_EQ(code.size(), 200u);
   for (char d : {'0', '1', '2'}) EXPECT_NE(code.find(d), std::string::npos) << d;
   EXPECT_EQ(code.find_first_not_of("012"), std::string::npos);
+  // Tablets and monitors read a handle's code as any code generator's.
+  ctrl->isRGBCode = true;
+  const ICodeGenerator& generator = *ctrl;
+  EXPECT_EQ(generator.GetGeneratedCode(), ctrl->generatedCode);
+  EXPECT_TRUE(generator.IsRGBCode());
   // A stored code with a digit the panel cannot enter is reported, and kept.
   engine::Preferences::SetString("BadHandle", "0130");
   // The ID must be in place when the handle wakes, as scene data has it.
