@@ -7,6 +7,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/ai/ai_data_about_player.h"
 #include "game/audio/audio_controller.h"
+#include "game/interactives/door_hooks.h"
 
 namespace game {
 
@@ -68,7 +69,9 @@ bool ManualDoor::RequestAdvertAllowed() const {
 void ManualDoor::OpenCloseDoorStart() {
   if (!doorTransform) return;  // reported at start; a door without a leaf never moves
   if (closed) {
-    if (RequestAdvertAllowed() && showInterstitial) showInterstitial(false);
+    // An interstitial advert from fully closed, outside a pursuit or a catch.
+    const auto& ask = DoorHooks::Get().showInterstitial;
+    if (RequestAdvertAllowed() && ask) ask();
     openDoorCor = StartRoutine(OpenDoorCor());
   } else if (openProcess) {
     StopRoutine(openDoorCor);

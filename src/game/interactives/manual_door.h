@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,12 +38,6 @@ class ManualDoor : public engine::Component {
   std::optional<FuncNSource> stopLoopSoundData;
   engine::RoutineHandle openDoorCor;
   engine::RoutineHandle closeDoorCor;
-
-  // Where the door asks for an interstitial advert when it starts opening
-  // from fully closed outside a pursuit or a catch. The advert service is not
-  // built yet: until it is, nothing is shown and this hook is the place it
-  // plugs in (tests count the requests through it).
-  static inline std::function<void(bool)> showInterstitial;
 
   bool ClosedForPlayer() const { return closedForPlayer; }
   void ClosedForPlayer(bool value);

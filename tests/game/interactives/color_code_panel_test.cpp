@@ -16,6 +16,7 @@
 #include "game/ai/ai_data_about_player.h"
 #include "game/interactives/color_code_slot.h"
 #include "game/interactives/crate_controller.h"
+#include "game/interactives/door_hooks.h"
 #include "game/interactives/manual_door.h"
 #include "game/interactives/manual_door_controller.h"
 #include "game/interactives/rgb_code_panel_controller.h"
@@ -30,7 +31,7 @@ class HingedDoors : public testing_support::WorldTest {
  protected:
   HingedDoors() {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    ManualDoor::showInterstitial = nullptr;
+    DoorHooks::Get().showInterstitial = nullptr;
     Load();
   }
   void Load() {

@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/prefs/preferences.h"
 #include "game/ai/ai_data_about_player.h"
+#include "game/interactives/door_hooks.h"
 #include "game/interactives/manual_door.h"
 #include "game/interactives/manual_door_controller.h"
 #include "game/story/storyline.h"
@@ -23,10 +24,10 @@ using engine::Quaternion;
 class ManualDoorTest : public testing_support::WorldTest {
  protected:
   ManualDoorTest() {
-    ManualDoor::showInterstitial = [this](bool) { ++adverts; };
+    DoorHooks::Get().showInterstitial = [this] { ++adverts; };
   }
   ~ManualDoorTest() override {
-    ManualDoor::showInterstitial = nullptr;
+    DoorHooks::Get() = DoorHooks::Defaults();
     AIDataAboutPlayer::pursuit = false;
   }
   // A door whose own object is the leaf, swinging 90 degrees at 45 per second.
