@@ -18,6 +18,7 @@
 namespace game {
 
 class FirstPersonController_My;
+class LadderHelper;
 
 // The player body: drives the body's animation from the joystick (on the
 // ground the animation's root motion is what moves the player), decides
@@ -69,6 +70,10 @@ class FPSAnimatorController : public Singletone<FPSAnimatorController> {
   void RestoreStamina(int value);
   void LoadPlayer(const std::optional<PlayerSaveData>& data);
   void CatchUp(engine::Transform* targetTransform);
+  // The ladder climb: the body walks itself onto the ladder, the climbing
+  // animation carries it, and it steps off at either end (fps_climbing.cpp).
+  void StartClimbing(LadderHelper* ladder);
+  void StopClimbing();
 
   void AwakeInit() override;
   void ResetStaticFields() override;
@@ -90,6 +95,10 @@ class FPSAnimatorController : public Singletone<FPSAnimatorController> {
   engine::Routine SitStandCor();
   engine::Routine LoadPlayerCor(PlayerSaveData data);
   engine::Routine CatchUpCor(engine::Ref<engine::Transform> target);
+  engine::Routine ClimbingCor(engine::Ref<LadderHelper> ladder);
+  engine::Routine ClimbingOffPulseCor();
+  // Pushes the joystick's value past this to step off at an end of the ladder.
+  static constexpr float kDismountThreshold = 0.1f;
 
   engine::RoutineHandle sitStandCor_;
   SaveHooksLease saveHooks_;

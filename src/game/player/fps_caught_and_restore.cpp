@@ -58,7 +58,8 @@ engine::Routine FPSAnimatorController::CatchUpCor(engine::Ref<engine::Transform>
   const PlayerHooks& hooks = PlayerHooks::Get();
   SetControlDisabled(true);
   catchUp = true;
-  // A climb would end here; ladders are not part of the game yet, so nothing climbs.
+  // Caught on a ladder: off it first; the fall to the ground below is the wait that follows.
+  if (climbing) StopClimbing();
   while (!isGrounded) co_await Wait::NextFrame();
   co_await Wait::Seconds(1);
 
