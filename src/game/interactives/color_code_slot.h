@@ -21,4 +21,13 @@ struct ColorCodeSlot {
 // digit with no colour.
 std::string_view CodeDigitShape(std::int32_t digit);
 
+// The pure colour a place that only shows a code (help entries, monitors,
+// tablets) paints for a digit: red for 0, green for 1, blue for 2. False, and
+// `out` untouched, for any other digit. The colour panel keeps its own authored
+// list, since its taps step through that list.
+bool CodeDigitColor(std::int32_t digit, engine::Color& out);
+
+// A code's character as a digit of a colour code, -1 when it is not 0 to 9.
+std::int32_t CodeDigitValue(char c);
+
 }  // namespace game

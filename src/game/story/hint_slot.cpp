@@ -5,6 +5,7 @@
 #include "engine/ui/find_element.h"
 #include "game/ai/ai_data_about_player.h"
 #include "game/hud/canvas_ui_controller.h"
+#include "game/interactives/color_code_slot.h"
 #include "game/localisation/localization_for_text_editor.h"
 #include "game/localisation/pop_up_massages.h"
 #include "game/story/massage.h"
@@ -24,25 +25,12 @@ ENGINE_REGISTER_COMPONENT(HintSlot, "HintSlot") {
 
 namespace {
 
-int DigitValue(char c) {
-  return c >= '0' && c <= '9' ? c - '0' : -1;
-}
-
-// Pure colours for the three code digits; anything else keeps the square as it is.
-bool CodeColour(int digit, engine::Color& out) {
-  switch (digit) {
-    case 0:
-      out = engine::Color::red();
-      return true;
-    case 1:
-      out = engine::Color::green();
-      return true;
-    case 2:
-      out = engine::Color::blue();
-      return true;
-    default:
-      return false;
-  }
+// A player who cannot tell the colours apart reads the digit from the shape in
+// the square's label, the same shape the colour panel shows for it.
+void ShowDigitShape(engine::Image* square, std::int32_t digit) {
+  if (!square) return;
+  if (engine::Text* shape = square->GetComponentInChildren<engine::Text>(true))
+    shape->text = std::string(CodeDigitShape(digit));
 }
 
 }  // namespace
@@ -65,12 +53,16 @@ void HintSlot::Init(bool isGraphicCode, const std::string& code) {
   if (_text) _text->text = hintText;
   if (listParent) listParent->SetActive(false);
 
+  for (const auto& image : images) ShowDigitShape(image.get(), -1);
   if (!isGraphicCode || images.empty() || code.empty()) return;
   // A count that does not match would paint a wrong code: better none at all.
   if (images.size() != code.size()) return;
   for (std::size_t i = 0; i < images.size(); ++i) {
     engine::Color colour;
-    if (images[i] && CodeColour(DigitValue(code[i]), colour)) images[i]->color = colour;
+    std::int32_t digit = CodeDigitValue(code[i]);
+    if (!images[i] || !CodeDigitColor(digit, colour)) continue;
+    images[i]->color = colour;
+    ShowDigitShape(images[i].get(), digit);
   }
   if (listParent) listParent->SetActive(true);
 }

@@ -30,7 +30,8 @@ class HintSlot : public engine::Component {
   static inline engine::Ref<engine::Transform> parentTransform;
 
   // Activates the entry, binds its label and button, shows hintText; for a colour code
-  // whose digits match the squares one for one, colours them (0 red, 1 green, 2 blue).
+  // whose digits match the squares one for one, colours them (0 red, 1 green, 2 blue) and
+  // writes each digit's shape into the square's Text (the colour panel's shapes).
   void Init(bool isGraphicCode = false, const std::string& code = "");
   // Shows hintText, and the entry's fixed caption in the current language.
   void Translate();

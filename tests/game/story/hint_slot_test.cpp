@@ -12,21 +12,37 @@ namespace {
 
 using engine::Color;
 
-TEST_F(StoryStreet, AColourCodeColoursTheSquaresOnlyWhenTheCountsMatch) {
+TEST_F(StoryStreet, AColourCodeColoursTheSquaresAndShowsTheirShapesOnlyWhenTheCountsMatch) {
   const Color white = Color::white();
+  // The shapes of the colour panel's slots: a disc for 0, a triangle for 1, a square for 2.
+  const std::string o = "\u25CF", A = "\u25B2", X = "\u25A0";
   struct Case {
     const char* code;
     bool graphic;
     std::vector<Color> squares;  // the template has four, white
+    std::vector<std::string> shapes;
     bool rowShown;
   };
   const Case cases[] = {
-      {"0120", true, {Color::red(), Color::green(), Color::blue(), Color::red()}, true},
-      {"012", true, {white, white, white, white}, false},    // one digit fewer than squares
-      {"01201", true, {white, white, white, white}, false},  // one more
-      {"0a92", true, {Color::red(), white, white, Color::blue()}, true},  // not 0..2: unchanged
-      {"0120", false, {white, white, white, white}, false},               // a keypad code
-      {"", true, {white, white, white, white}, false},
+      {"0120",
+       true,
+       {Color::red(), Color::green(), Color::blue(), Color::red()},
+       {o, A, X, o},
+       true},
+      {"2211",
+       true,
+       {Color::blue(), Color::blue(), Color::green(), Color::green()},
+       {X, X, A, A},
+       true},
+      {"012", true, {white, white, white, white}, {"", "", "", ""}, false},    // one digit fewer
+      {"01201", true, {white, white, white, white}, {"", "", "", ""}, false},  // one more
+      {"0a92",
+       true,
+       {Color::red(), white, white, Color::blue()},
+       {o, "", "", X},
+       true},                                                                  // not 0..2
+      {"0120", false, {white, white, white, white}, {"", "", "", ""}, false},  // a keypad code
+      {"", true, {white, white, white, white}, {"", "", "", ""}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + (c.graphic ? " graphic" : " keypad"));
@@ -34,7 +50,13 @@ TEST_F(StoryStreet, AColourCodeColoursTheSquaresOnlyWhenTheCountsMatch) {
     HintSlot* entry = Entry("PanelColours");
     ASSERT_TRUE(entry);
     ASSERT_EQ(entry->images.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(entry->images[i]->color, c.squares[i]) << i;
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(entry->images[i]->color, c.squares[i]) << i;
+      engine::Text* shape =
+          engine::FindChildComponent<engine::Text>(entry->images[i]->transform(), "Shape");
+      ASSERT_TRUE(shape) << i;
+      EXPECT_EQ(shape->text, c.shapes[i]) << i;
+    }
     EXPECT_EQ(entry->listParent->activeSelf(), c.rowShown);
     story->FinishQuest("PanelColours");
     Step();
