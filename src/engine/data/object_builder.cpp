@@ -15,9 +15,11 @@
 namespace engine {
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
-                                              "position", "rotation", "scale", "components",
-                                              "children", "prefab"};
+const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",     "active",
+                                              "position", "rotation", "scale",     "components",
+                                              "children", "prefab",   "overrides", "addComponents"};
+// What one entry of a prefab instance's "overrides" may hold.
+const std::vector<std::string> kOverrideKeys = {"path", "components", "addComponents"};
 const std::vector<std::string> kComponentMeta = {"type", "enabled"};
 
 GameObject* BuildObject(const Json& node, Transform* parent, LoadContext& ctx);
@@ -115,13 +117,16 @@ const std::string& TypeName(const Json& comp, const char* need, LoadContext& ctx
   return it->get_ref<const std::string&>();
 }
 
-void AddComponents(GameObject& go, const Json& node, LoadContext& ctx) {
-  auto it = node.find("components");
+// Attaches the components listed under `key` ("components" for a plain object,
+// "addComponents" for a prefab instance or one of its objects).
+void AddComponents(GameObject& go, const Json& node, LoadContext& ctx,
+                   const char* key = "components") {
+  auto it = node.find(key);
   if (it == node.end()) return;
-  ctx.field = "components";
+  ctx.field = key;
   if (!it->is_array()) ctx.Fail("expected a list of components");
   for (const Json& comp : *it) {
-    ctx.field = "components";
+    ctx.field = key;
     const std::string& typeName = TypeName(comp, "a component needs a \"type\"", ctx);
     ctx.field = typeName;
     const TypeInfo* type = Registry::Get().Find(typeName);
@@ -142,8 +147,11 @@ void BuildChildren(GameObject& go, const Json& node, LoadContext& ctx) {
   for (const Json& child : *it) BuildObject(child, &go.transform(), ctx);
 }
 
-// The instance's component entries patch the components of the prefab's root.
-void ApplyOverrides(GameObject& root, const Json& node, LoadContext& ctx) {
+// The entries of `node`'s "components" patch the first component of the same
+// type on `target` (the prefab's root, or one of its objects named by an
+// override); `what` names that object in the error.
+void PatchComponents(GameObject& target, const Json& node, const std::string& what,
+                     LoadContext& ctx) {
   auto it = node.find("components");
   if (it == node.end()) return;
   ctx.field = "components";
@@ -152,18 +160,59 @@ void ApplyOverrides(GameObject& root, const Json& node, LoadContext& ctx) {
     ctx.field = "components";
     const std::string& typeName = TypeName(patch, "a component override needs a \"type\"", ctx);
     ctx.field = typeName;
-    Component* target = nullptr;
-    for (const auto& c : root.components()) {
+    Component* component = nullptr;
+    for (const auto& c : target.components()) {
       const TypeInfo* t = Registry::Get().FindFor(*c);
       if (t && t->name == typeName) {
-        target = c.get();
+        component = c.get();
         break;
       }
     }
-    if (!target) ctx.Fail("the prefab's root has no such component to override");
-    ReadEnabled(*target, patch, typeName, ctx);
-    ReadComponentFields(*target, patch, ctx, kComponentMeta);
+    if (!component) ctx.Fail(what + " has no such component to override");
+    ReadEnabled(*component, patch, typeName, ctx);
+    ReadComponentFields(*component, patch, ctx, kComponentMeta);
   }
+}
+
+// One entry of an instance's "overrides": the object at "path" inside the
+// placed prefab (relative to its root, "" for the root itself) gets its
+// components patched and new ones added. Errors name the object by its path in
+// this file, so two instances of one prefab are told apart.
+void ApplyObjectOverride(GameObject& root, const Json& entry, const std::string& prefab,
+                         LoadContext& ctx) {
+  const std::string instancePath = ctx.objectPath;
+  ctx.field = "overrides";
+  if (!entry.is_object()) ctx.Fail("an override is {\"path\": ..., \"components\": [...]}");
+  for (auto it = entry.begin(); it != entry.end(); ++it)
+    if (std::find(kOverrideKeys.begin(), kOverrideKeys.end(), it.key()) == kOverrideKeys.end())
+      ctx.Fail("unknown override setting \"" + it.key() + "\"");
+  auto pathIt = entry.find("path");
+  if (pathIt == entry.end() || !pathIt->is_string())
+    ctx.Fail("an override needs the \"path\" of an object inside the prefab");
+  const std::string& path = pathIt->get_ref<const std::string&>();
+  GameObject* target = &root;
+  if (!path.empty()) {
+    Transform* t = root.transform().Find(path);
+    if (!t) ctx.Fail("the prefab '" + prefab + "' has no object \"" + path + "\"");
+    target = &t->gameObject();
+  }
+  ctx.objectPath = Join(instancePath, path);
+  PatchComponents(*target, entry, "the prefab's object \"" + path + "\"", ctx);
+  AddComponents(*target, entry, ctx, "addComponents");
+  ctx.objectPath = instancePath;
+}
+
+// What an instance changes in the placed prefab: its root's components,
+// components added to the root, and the objects named in "overrides".
+void ApplyOverrides(GameObject& root, const Json& node, const std::string& prefab,
+                    LoadContext& ctx) {
+  PatchComponents(root, node, "the prefab's root", ctx);
+  AddComponents(root, node, ctx, "addComponents");
+  auto it = node.find("overrides");
+  if (it == node.end()) return;
+  ctx.field = "overrides";
+  if (!it->is_array()) ctx.Fail("expected a list of overrides");
+  for (const Json& entry : *it) ApplyObjectOverride(root, entry, prefab, ctx);
 }
 
 // Builds the prefab's own tree in its own context: its references resolve
@@ -207,7 +256,7 @@ GameObject* BuildPrefabInstance(const Json& node, Transform* parent, LoadContext
   }
   ctx.field.clear();
   ApplyObjectSettings(*root, node, ctx);
-  ApplyOverrides(*root, node, ctx);
+  ApplyOverrides(*root, node, ref.get<std::string>(), ctx);
   BuildChildren(*root, node, ctx);
   return root;
 }
@@ -235,6 +284,11 @@ GameObject* BuildObject(const Json& node, Transform* parent, LoadContext& ctx) {
   if (node.contains("prefab")) {
     go = BuildPrefabInstance(node, parent, ctx);
   } else {
+    for (const char* key : {"overrides", "addComponents"})
+      if (node.contains(key)) {
+        ctx.field = key;
+        ctx.Fail("only a prefab instance takes this setting");
+      }
     go = MakeObject(name, parent, ctx);
     ApplyObjectSettings(*go, node, ctx);
     AddComponents(*go, node, ctx);

@@ -25,7 +25,16 @@ inline constexpr std::size_t kMaxSceneBytes = 32u << 20;
 // or a prefab instance:
 //   { "prefab": "prefabs/door.json", "name": ..., "position": ..., "active": ...,
 //     "components": [ { "type": "X", field overrides for the root's X } ],
+//     "addComponents": [ { "type": "Y", fields } ],   new components on the root
+//     "overrides": [ { "path": "Leaf/Left",            an object inside the prefab,
+//                      "components": [ { "type": "X", field overrides for its X } ],
+//                      "addComponents": [ { "type": "Y", fields } ] } ],
 //     "children": [ ...further children... ] }
+// An override's "path" runs from the prefab's root, whatever the instance is
+// named ("" is the root itself); an override patches the first component of
+// its type on that object. Reference fields in overrides resolve in the file
+// that places the prefab, like the root's overrides. This is how one prefab
+// is placed many times with its own settings (door IDs on the leaves, say).
 // Errors name the file, the object path and the field (and, inside a prefab,
 // the object that placed it). On error nothing the build made is left.
 
