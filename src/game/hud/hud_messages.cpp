@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "game/hud/canvas_ui_controller.h"
 #include "game/interactives/code_panel_controller.h"
+#include "game/interactives/rgb_code_panel_controller.h"
 #include "game/localisation/pop_up_massages.h"
 #include "game/story/massage_box.h"
 
@@ -39,6 +40,11 @@ engine::Routine CanvasUIController::ShowMassageListCor() {
   co_await engine::Wait::While([] {
     CodePanelController* keypad = CodePanelController::Instance();
     return keypad && (keypad->IsActive() || keypad->InProcess());
+  });
+  // The colour panel covers the screen as the keypad does, so messages wait for it too.
+  co_await engine::Wait::While([] {
+    RGBCodePanelController* colours = RGBCodePanelController::Instance();
+    return colours && (colours->IsActive() || colours->InProcess());
   });
   while (true) {
     if (massageList.empty()) {

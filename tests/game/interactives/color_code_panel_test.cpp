@@ -10,10 +10,12 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/data/scene_manager.h"
+#include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ai/ai_data_about_player.h"
+#include "game/hud/canvas_ui_controller.h"
 #include "game/interactives/color_code_slot.h"
 #include "game/interactives/crate_controller.h"
 #include "game/interactives/door_hooks.h"
@@ -181,6 +183,52 @@ TEST_F(HingedDoors, ParallelHandlesShowOneCodeBeforeAndAfterARestart) {
   Load();
   EXPECT_FALSE(Door("HingedDoorPair/Hinge")->ClosedForPlayer());
   EXPECT_TRUE(Door("HingedDoorPair/Hinge")->closed);
+}
+
+TEST_F(HingedDoors, HudMessagesWaitWhileTheColourPanelIsOnScreen) {
+  CanvasUIController* hud = CanvasUIController::Instance();
+  ASSERT_TRUE(hud);
+  // What the scene said at its start is shown and gone first, so the list starts afresh.
+  for (int i = 0; i < 240 && hud->massageListShow; ++i) StepSeconds(0.5);
+  ASSERT_FALSE(hud->massageListShow);
+  OpenAt(kFront);
+  hud->ShowHintMassage("OpenColourDoor");
+  StepSeconds(2);
+  EXPECT_EQ(hud->MassageListCount(), 1) << "the message waits under the panel";
+  Panel().ClosePanel();
+  StepSeconds(1);
+  EXPECT_EQ(hud->MassageListCount(), 0) << "and shows once the panel has gone";
+}
+
+TEST_F(HingedDoors, TwoPairsFromOnePrefabKeepTheirOwnCodesAndLocksAcrossARestart) {
+  const char* kFront2 = "HingedDoorPair2/Hinge/HandleFront";
+  const char* kBack2 = "HingedDoorPair2/Hinge/HandleBack";
+  const std::string first = Handle(kFront)->GetGeneratedCode();
+  const std::string second = Handle(kFront2)->GetGeneratedCode();
+  ASSERT_EQ(second.size(), 4u);
+  EXPECT_EQ(Handle(kBack2)->GetGeneratedCode(), second) << "the second pair shares its own code";
+  // Each pair keeps its code and lock under the IDs its instance gave it.
+  EXPECT_EQ(engine::Preferences::GetString("HingedDoorPair.front"), first);
+  EXPECT_EQ(engine::Preferences::GetString("HingedDoorPair2.front"), second);
+  EXPECT_EQ(engine::Preferences::GetString("HingedDoorPair2.back"), second);
+  EXPECT_EQ(engine::Preferences::GetInt("HingedDoorPair2.door"), 1);
+
+  OpenAt(kBack2);
+  EnterRow(second);
+  PressEnter();
+  EXPECT_EQ(Screen(), "OPEN!");
+  EXPECT_FALSE(Door("HingedDoorPair2/Hinge")->ClosedForPlayer());
+  EXPECT_TRUE(Door("HingedDoorPair/Hinge")->ClosedForPlayer()) << "the first pair stays locked";
+  EXPECT_FALSE(Storyline::Instance()->IsInCompletedeQuests("OpenColourDoor"))
+      << "the second pair finishes no quest";
+
+  Load();  // the game started again
+  EXPECT_EQ(Handle(kFront)->GetGeneratedCode(), first);
+  EXPECT_EQ(Handle(kBack)->GetGeneratedCode(), first);
+  EXPECT_EQ(Handle(kFront2)->GetGeneratedCode(), second);
+  EXPECT_EQ(Handle(kBack2)->GetGeneratedCode(), second);
+  EXPECT_FALSE(Door("HingedDoorPair2/Hinge")->ClosedForPlayer());
+  EXPECT_TRUE(Door("HingedDoorPair/Hinge")->ClosedForPlayer());
 }
 
 TEST_F(HingedDoors, ASecondUseOfACrateWhileItsLidMovesIsIgnored) {
