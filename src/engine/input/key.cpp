@@ -6,14 +6,17 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "None", "A",         "B",         "C",          "D",        "E",         "F",       "G",
-    "H",    "I",         "J",         "K",          "L",        "M",         "N",       "O",
-    "P",    "Q",         "R",         "S",          "T",        "U",         "V",       "W",
-    "X",    "Y",         "Z",         "Num0",       "Num1",     "Num2",      "Num3",    "Num4",
-    "Num5", "Num6",      "Num7",      "Num8",       "Num9",     "Space",     "Enter",   "Escape",
-    "Tab",  "Backspace", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt",
-    "Up",   "Down",      "Left",      "Right",      "F1",       "F2",        "F3",      "F4",
-    "F5",   "F6",        "F7",        "F8",         "F9",       "F10",       "F11",     "F12"};
+    "None",      "A",          "B",        "C",         "D",       "E",        "F",
+    "G",         "H",          "I",        "J",         "K",       "L",        "M",
+    "N",         "O",          "P",        "Q",         "R",       "S",        "T",
+    "U",         "V",          "W",        "X",         "Y",       "Z",        "Num0",
+    "Num1",      "Num2",       "Num3",     "Num4",      "Num5",    "Num6",     "Num7",
+    "Num8",      "Num9",       "Space",    "Enter",     "Escape",  "Tab",      "Backspace",
+    "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "Up",
+    "Down",      "Left",       "Right",    "F1",        "F2",      "F3",       "F4",
+    "F5",        "F6",         "F7",       "F8",        "F9",      "F10",      "F11",
+    "F12",       "Keypad0",    "Keypad1",  "Keypad2",   "Keypad3", "Keypad4",  "Keypad5",
+    "Keypad6",   "Keypad7",    "Keypad8",  "Keypad9",   "Delete"};
 
 constexpr std::array<std::string_view, static_cast<size_t>(MouseButton::Count)> kMouseNames = {
     "MouseLeft", "MouseRight", "MouseMiddle"};

@@ -73,6 +73,18 @@ enum class Key : std::uint8_t {
   F10,
   F11,
   F12,
+  // The number pad's digits, apart from the main row's so either can be bound.
+  Keypad0,
+  Keypad1,
+  Keypad2,
+  Keypad3,
+  Keypad4,
+  Keypad5,
+  Keypad6,
+  Keypad7,
+  Keypad8,
+  Keypad9,
+  Delete,
   Count
 };
 
@@ -115,7 +127,7 @@ enum class GamepadButton : std::uint8_t {
   Count
 };
 
-// The names used in data/input.json ("W", "Space", "LeftCtrl", "Num1", "F1";
+// The names used in data/input.json ("W", "Space", "LeftCtrl", "Num1", "Keypad1", "F1";
 // "MouseLeft"; "South" or "A", "Start", "LeftTrigger"). Lookup is exact.
 std::string_view KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);

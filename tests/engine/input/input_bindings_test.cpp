@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/input/input_bindings.h"
 #include "support/test_paths.h"
@@ -9,7 +11,8 @@ namespace engine {
 namespace {
 
 // The shipped bindings give every action of the HUD a key and a pad button,
-// and hand it to the HUD button the game listens to.
+// and hand it to the HUD button the game listens to; the code panels' keys go
+// to the panels' own buttons.
 TEST(InputBindings, TheShippedFileBindsEveryHudAction) {
   InputBindings b;
   ASSERT_EQ(LoadInputBindings(HUSHTOWN_SOURCE_DIR "/data/input.json", b), "");
@@ -35,7 +38,33 @@ TEST(InputBindings, TheShippedFileBindsEveryHudAction) {
     EXPECT_FALSE(a->gamepadButtons.empty());
     EXPECT_EQ(a->buttons, w.buttons);
   }
-  EXPECT_EQ(b.actions.size(), std::size(wants));
+  // The code panels' keys: digits on the main row and the number pad, Enter, Clear and
+  // Close, each handed to the shown panel's own button (no pad buttons: a pad player taps).
+  struct PanelWant {
+    const char* action;
+    std::vector<Key> keys;
+    std::vector<std::string> buttons;
+  };
+  std::vector<PanelWant> panelWants = {
+      {"CodeEnter", {Key::Enter}, {"Panel/Frame/EnterBtn", "Panel/EnterBtn"}},
+      {"CodeClear", {Key::Backspace, Key::Delete}, {"Panel/Frame/ClearBtn"}},
+      {"CodeClose", {Key::Escape}, {"Panel/Frame/CloseBtn", "Panel/CancelBtn"}},
+  };
+  for (int d = 0; d <= 9; ++d)
+    panelWants.push_back({nullptr,
+                          {static_cast<Key>(static_cast<int>(Key::Num0) + d),
+                           static_cast<Key>(static_cast<int>(Key::Keypad0) + d)},
+                          {"Panel/Frame/Btn" + std::to_string(d)}});
+  for (std::size_t i = 0; i < panelWants.size(); ++i) {
+    const PanelWant& w = panelWants[i];
+    std::string name = w.action ? w.action : "CodeDigit" + std::to_string(i - 3);
+    SCOPED_TRACE(name);
+    const ActionBinding* a = b.FindAction(name);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->keys, w.keys);
+    EXPECT_EQ(a->buttons, w.buttons);
+  }
+  EXPECT_EQ(b.actions.size(), std::size(wants) + panelWants.size());
   EXPECT_EQ(b.horizontal.positive, (std::vector<Key>{Key::D, Key::Right}));
   EXPECT_EQ(b.vertical.negative, (std::vector<Key>{Key::S, Key::Down}));
 }

@@ -9,8 +9,10 @@
 #include "engine/core/transform.h"
 #include "engine/data/assets.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
+#include "engine/prefs/preferences.h"
 #include "game/ai/ai_data_about_player.h"
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/hud/canvas_ui_controller.h"
@@ -74,6 +76,13 @@ class DoorsHall : public testing_support::WorldTest {
   int InVolume(AutomaticDoorSystem* d, GameObject& o) {
     return static_cast<int>(
         std::count(d->charsObjsInTrigger.begin(), d->charsObjsInTrigger.end(), &o));
+  }
+  // A key as the window hands it over: down one frame, up the next.
+  void PressKey(engine::Key k) {
+    engine::Input::PushEvent(engine::InputEvent::KeyDown(k));
+    Step();
+    engine::Input::PushEvent(engine::InputEvent::KeyUp(k));
+    Step();
   }
   FPSAnimatorController* body = nullptr;
 };
@@ -216,6 +225,90 @@ TEST_F(DoorsHall, HudMessagesWaitWhileTheKeypadPanelIsOnScreen) {
   panel->ClosePanel();
   StepSeconds(1);
   EXPECT_EQ(hud->MassageListCount(), 0) << "and shows once the panel has gone";
+}
+
+TEST_F(DoorsHall, TheKeypadPanelTakesTheKeyboard) {
+  using engine::Key;
+  CodeInput* keypad = On<CodeInput>("Keypad");
+  CodePanelController* panel = CodePanelController::Instance();
+  keypad->Use();
+  StepSeconds(1);
+  ASSERT_TRUE(panel->IsActive());
+  // Every digit on the main row and on the number pad types its digit; Backspace
+  // and Delete clear what was typed.
+  struct Case {
+    Key key;
+    const char* digit;
+    Key clear;
+  };
+  const Case cases[] = {
+      {Key::Num0, "0", Key::Backspace},    {Key::Num1, "1", Key::Delete},
+      {Key::Num2, "2", Key::Backspace},    {Key::Num3, "3", Key::Delete},
+      {Key::Num4, "4", Key::Backspace},    {Key::Num5, "5", Key::Delete},
+      {Key::Num6, "6", Key::Backspace},    {Key::Num7, "7", Key::Delete},
+      {Key::Num8, "8", Key::Backspace},    {Key::Num9, "9", Key::Delete},
+      {Key::Keypad0, "0", Key::Backspace}, {Key::Keypad1, "1", Key::Delete},
+      {Key::Keypad2, "2", Key::Backspace}, {Key::Keypad3, "3", Key::Delete},
+      {Key::Keypad4, "4", Key::Backspace}, {Key::Keypad5, "5", Key::Delete},
+      {Key::Keypad6, "6", Key::Backspace}, {Key::Keypad7, "7", Key::Delete},
+      {Key::Keypad8, "8", Key::Backspace}, {Key::Keypad9, "9", Key::Delete},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(engine::KeyName(c.key)));
+    PressKey(c.key);
+    EXPECT_EQ(panel->DisplayText(), c.digit);
+    PressKey(c.clear);
+    EXPECT_EQ(panel->DisplayText(), "");
+  }
+  // Escape closes the panel; what is typed stays for the next opening.
+  PressKey(Key::Num7);
+  PressKey(Key::Escape);
+  StepSeconds(1);
+  EXPECT_FALSE(panel->IsActive());
+  PressKey(Key::Num8);  // a closed panel takes no digits
+  keypad->Use();
+  StepSeconds(1);
+  ASSERT_TRUE(panel->IsActive());
+  EXPECT_EQ(panel->DisplayText(), "7");
+  PressKey(Key::Backspace);
+  // The code typed on both rows, then Enter (Return and the pad's Enter alike).
+  bool pad = false;
+  for (char c : keypad->GetGeneratedCode()) {
+    int d = c - '0';
+    PressKey(static_cast<Key>(static_cast<int>(pad ? Key::Keypad0 : Key::Num0) + d));
+    pad = !pad;
+  }
+  EXPECT_EQ(panel->DisplayText(), keypad->GetGeneratedCode());
+  PressKey(Key::Enter);
+  EXPECT_EQ(panel->DisplayText(), "OPEN!");
+  EXPECT_FALSE(Door("CodeDoor")->ClosedForPlayer());
+}
+
+TEST_F(DoorsHall, TwoKeypadsAndTheirDoorsKeepTheirOwnCodesAndLocksAcrossARestart) {
+  CodeInput* keypad = On<CodeInput>("Keypad");
+  CodeInput* side = On<CodeInput>("SideKeypad");
+  CodePanelController* panel = CodePanelController::Instance();
+  ASSERT_TRUE(keypad && side && panel);
+  const std::string code = keypad->GetGeneratedCode();
+  const std::string sideCode = side->GetGeneratedCode();
+  ASSERT_EQ(sideCode.size(), 4u);
+  EXPECT_EQ(engine::Preferences::GetString("DoorsHall.Keypad"), code);
+  EXPECT_EQ(engine::Preferences::GetString("DoorsHall.SideKeypad"), sideCode);
+
+  side->Use();
+  StepSeconds(1);
+  ASSERT_TRUE(panel->IsActive());
+  for (char c : sideCode) panel->ButtonClickReciver(c - '0');
+  panel->ButtonClickReciver(10);
+  EXPECT_EQ(panel->DisplayText(), "OPEN!");
+  EXPECT_FALSE(Door("SideDoor")->ClosedForPlayer());
+  EXPECT_TRUE(Door("CodeDoor")->ClosedForPlayer()) << "the other keypad's door stays locked";
+
+  Load();  // the game closed and opened again
+  EXPECT_EQ(On<CodeInput>("Keypad")->GetGeneratedCode(), code);
+  EXPECT_EQ(On<CodeInput>("SideKeypad")->GetGeneratedCode(), sideCode);
+  EXPECT_FALSE(Door("SideDoor")->ClosedForPlayer());
+  EXPECT_TRUE(Door("CodeDoor")->ClosedForPlayer());
 }
 
 }  // namespace
