@@ -26,6 +26,8 @@ void InventorySystem::AwakeInit() {
     afterStartSaveNeeded = true;
   }
   RegisterSceneItems();
+  authoredLooseItems_.clear();
+  if (!afterStartSaveNeeded) authoredLooseItems_ = instantiatedWorldObjects;
   InstallSaveHooks();
 }
 

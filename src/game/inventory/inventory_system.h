@@ -78,8 +78,14 @@ class InventorySystem : public Singletone<InventorySystem> {
   void RegisterSceneItems();
   void InstallSaveHooks();
   void RestoreInventory(const std::vector<InventoryObjectSaveData>& records);
+  // A continued game's save lists every loose inventory item as it was left, the authored
+  // ones too: once that list arrives, the authored copies the scene placed again give way to
+  // it, or each would lie in the world twice (and a grabbed one would be back as well).
+  void RemoveAuthoredLooseItems();
 
   SaveHooksLease saveHooks_;
+  // The authored loose inventory items of a continued game, until the save replaces them.
+  std::vector<engine::Ref<InventoryItemObject>> authoredLooseItems_;
   engine::Ref<engine::GameObject> templateHolder_;
   std::unordered_map<const InventoryItemSC*, engine::Ref<InventoryItemObject>> templates_;
 };

@@ -134,6 +134,7 @@ void InventorySystem::InstallSaveHooks() {
     RestoreInventory(records);
   };
   hooks.restoreSceneObjects = [this](const std::vector<SceneObjectSaveData>& records) {
+    RemoveAuthoredLooseItems();
     InstantiateLoadedItems(records);
   };
   hooks.restoreStorylineObjects = [this](const std::vector<StorylineObjectSaveData>& records) {
@@ -196,6 +197,17 @@ void InventorySystem::RestoreInventory(const std::vector<InventoryObjectSaveData
                          std::to_string(most) + "; " + std::to_string(adds) + " is restored");
     for (std::int32_t i = 0; i < adds; ++i) bar->AddItemToSlot(item, true);
   }
+}
+
+void InventorySystem::RemoveAuthoredLooseItems() {
+  for (const auto& ref : authoredLooseItems_) {
+    InventoryItemObject* item = ref.get();
+    // One grabbed into the bar meanwhile has left the registry and is gone already.
+    if (!item || !Contains(instantiatedWorldObjects, item)) continue;
+    Erase(instantiatedWorldObjects, item);
+    engine::Destroy(&item->gameObject());
+  }
+  authoredLooseItems_.clear();
 }
 
 void InventorySystem::AddToInstatntiatedList(InventoryItemObject* inventoryItemObject) {

@@ -189,16 +189,29 @@ TEST_F(ContinueGame, ContinuingPutsBackTheBarTheLooseItemsAndTheStorylineObjects
   EXPECT_TRUE(Slot(3).isEmpty);
   // The card was an authored storyline item: it is in the bar and nowhere in the world.
   EXPECT_TRUE(WorldItems("Card").empty());
-  // The gun was authored without the storyline mark: the scene puts it back where it was
-  // authored (only storyline items give way to the save), and the bar holds the grabbed one.
-  EXPECT_EQ(WorldItems("Gun").size(), 1u);
-  // The authored battery is there (not a storyline item) and so is the saved one, where it lay.
+  // The gun was authored without the storyline mark and grabbed: it is in the bar only, the
+  // authored copy the scene placed again gives way to the save.
+  EXPECT_TRUE(WorldItems("Gun").empty());
+  // The authored battery (no storyline mark either) lies once, where the save left it.
   std::vector<InventoryItemObject*> batteries = WorldItems("Battery");
-  ASSERT_EQ(batteries.size(), 2u);
-  testing_support::ExpectNear(batteries.back()->transform().position(), {-5, 0.5f, 7});
+  ASSERT_EQ(batteries.size(), 1u);
+  testing_support::ExpectNear(batteries[0]->transform().position(), {-5, 0.5f, 7});
+  EXPECT_EQ(inventory().instantiatedWorldObjects.size(), 1u);
   ASSERT_EQ(WorldItems("Toolbox").size(), 1u);
   testing_support::ExpectNear(WorldItems("Toolbox")[0]->transform().position(), {9, 1, -2});
   EXPECT_TRUE(WorldItems("Toolbox")[0]->storylineObject);
+}
+
+TEST_F(ContinueGame, WithoutASaveToReadTheAuthoredLooseItemsStay) {
+  // "IntroComplete" is there but the save file is not (deleted, or kept aside as broken):
+  // nothing replaces the authored items, so they must not be taken away.
+  engine::Preferences::SetInt("IntroComplete", 1);
+  LoadStreet();
+  EXPECT_FALSE(SaveController::Instance()->Load());
+  Step(3);
+  EXPECT_EQ(WorldItems("Battery").size(), 1u);
+  EXPECT_EQ(WorldItems("Gun").size(), 1u);
+  EXPECT_EQ(inventory().instantiatedWorldObjects.size(), 2u);
 }
 
 TEST_F(ContinueGame, ARestoredGunHasItsSavedCharge) {
@@ -210,8 +223,9 @@ TEST_F(ContinueGame, ARestoredGunHasItsSavedCharge) {
   SaveController::Instance()->Save();
   ContinueStreet();
   std::vector<InventoryItemObject*> guns = WorldItems("Gun");
-  ASSERT_EQ(guns.size(), 2u);  // the authored one and the saved one
-  EXPECT_EQ(guns.back()->gameObject().GetComponent<GunHelper>()->currentLoadCount, 3);
+  ASSERT_EQ(guns.size(), 1u);  // the saved one in place of the authored one
+  EXPECT_EQ(guns[0]->gameObject().GetComponent<GunHelper>()->currentLoadCount, 3);
+  testing_support::ExpectNear(guns[0]->transform().position(), {0, 0, -3});
 }
 
 // Records a save could hold but this catalogue cannot take as they are.
@@ -246,8 +260,9 @@ TEST_F(ContinueGame, UnknownItemsAreSkippedAndBadCountsAndChargesClamped) {
   EXPECT_EQ(Slot(2).slotItemScObj->itemName, "Card");
   EXPECT_TRUE(Slot(3).isEmpty);
   std::vector<InventoryItemObject*> guns = WorldItems("Gun");
-  ASSERT_EQ(guns.size(), 2u);
-  EXPECT_EQ(guns.back()->gameObject().GetComponent<GunHelper>()->currentLoadCount, 0);
+  ASSERT_EQ(guns.size(), 1u);  // only the saved one: the save lists every loose item
+  EXPECT_EQ(guns[0]->gameObject().GetComponent<GunHelper>()->currentLoadCount, 0);
+  EXPECT_TRUE(WorldItems("Battery").empty()) << "the save lists no loose battery";
 }
 
 TEST_F(ContinueGame, AStackSavedLargerThanTheLimitNowIsSpreadOverSlots) {
