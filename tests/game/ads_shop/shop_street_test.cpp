@@ -14,6 +14,9 @@
 #include "game/inventory/inventory_item_sc.h"
 #include "game/inventory/inventory_system.h"
 #include "game/inventory/inventory_ui.h"
+#include "game/player/first_person_controller_my.h"
+#include "game/player/fps_animator_controller.h"
+#include "game/story/dialogs_helper.h"
 #include "game/story/massage_box.h"
 #include "support/result_check.h"
 #include "support/ui_world.h"
@@ -52,6 +55,16 @@ class ShopStreet : public testing_support::UiTest {
   engine::Button* HudButton(const char* name) {
     return engine::FindChildComponent<engine::Button>(CanvasUIController::Instance()->transform(),
                                                       name);
+  }
+  // One frame of look-pad turn to the right by `degrees`.
+  void Turn(float degrees) {
+    FPSAnimatorController* body = FPSAnimatorController::Instance();
+    ASSERT_TRUE(body && body->GetFirstPersonController());
+    const float sensitivity = body->GetFirstPersonController()->GetMouseLook().XSensitivity;
+    Input::SetAxis("m_Horizontal", degrees / sensitivity);
+    Step();
+    Input::ClearAxis("m_Horizontal");
+    Step();
   }
   std::int32_t Drinks() const {
     InventoryUISlot* slot = bar->GetItemByType(ItemType::EnrgyDrink);
@@ -111,6 +124,35 @@ TEST_F(ShopStreet, WithoutEnoughMoneyTheDrinkCannotBeBought) {
   Tap(shop->buyBtn.get());
   EXPECT_EQ(Drinks(), 0);
   EXPECT_EQ(bar->GetMoney(), 20);
+}
+
+TEST_F(ShopStreet, TheStreetTraderSellsAfterHerGreeting) {
+  Arrive(50);
+  Turn(49);  // from the vending machine to the trader at her stall
+  Tap(HudButton("InteractBtn"));
+  EXPECT_TRUE(DialogsHelper::inTalk);
+  EXPECT_FALSE(shop->inProcess || shop->panelIsActive);  // her lines go first
+  std::vector<std::string> texts;
+  for (int frame = 0; frame < 4 * 60 && !shop->panelIsActive; ++frame) {
+    Step();
+    MassageBox* box = MassageBox::Instance();
+    if (box->Busy() && (texts.empty() || texts.back() != box->text->text))
+      texts.push_back(box->text->text);
+  }
+  ASSERT_TRUE(shop->panelIsActive);
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "Street trader Nia", "Nia: Looking for something? Have a look at what I've got."}));
+  EXPECT_EQ(shop->goodName->text, "FoodPack");
+  EXPECT_EQ(shop->goodPrice->text, "30$");
+  Tap(shop->nextBtn.get());
+  Tap(shop->nextBtn.get());
+  EXPECT_EQ(shop->goodName->text, "ElectromagneticTrap");
+  EXPECT_FALSE(shop->buyBtn->interactable());  // 120$ against 50$
+  Tap(shop->nextBtn.get());
+  Tap(shop->buyBtn.get());
+  EXPECT_EQ(bar->GetMoney(), 20);
+  EXPECT_NE(bar->GetItemByType(ItemType::FoodPack), nullptr);
 }
 
 }  // namespace
