@@ -10,6 +10,7 @@
 #include "game/interactives/code_panel_controller.h"
 #include "game/interactives/rgb_code_panel_controller.h"
 #include "game/localisation/pop_up_massages.h"
+#include "game/monitors/monitor_panel.h"
 #include "game/story/massage_box.h"
 
 namespace game {
@@ -33,10 +34,12 @@ void CanvasUIController::ShowHintMassage(const std::string& hintName) {
 engine::Routine CanvasUIController::ShowMassageListCor() {
   massageListShow = true;
   co_await engine::Wait::NextFrame();
-  // Messages wait while the monitor panel (MonitorPanel: open, opening or
-  // closing) and then the keypad panel (CodePanelController, the same) is on
-  // screen, checked once as the list starts. The monitor panel is not in the
-  // game yet.
+  // Messages wait while the monitor panel (open, opening or closing) and then
+  // the keypad panel (the same) is on screen, checked once as the list starts.
+  co_await engine::Wait::While([] {
+    MonitorPanel* monitor = MonitorPanel::Instance();
+    return monitor && (monitor->IsActive() || monitor->InProcess());
+  });
   co_await engine::Wait::While([] {
     CodePanelController* keypad = CodePanelController::Instance();
     return keypad && (keypad->IsActive() || keypad->InProcess());
