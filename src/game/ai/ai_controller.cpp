@@ -114,7 +114,7 @@ void AI_Controller::Start() {
     a->updateRotation = false;
     a->updatePosition = true;
   }
-  AgentSetDestination(Position());
+  AgentSetDestination(StandPoint());
   detail::CheckScenePlacement(*this);
   if (AIDataAboutPlayer* data = AIDataAboutPlayer::Instance())
     data->InitDictionary(gameObject().GetInstanceID(), aiState);
@@ -149,7 +149,7 @@ void AI_Controller::StateChanger(AI_State nextState, engine::Vector3 targetPoint
   switch (nextState) {
     case AI_State::Wait:
       waitingLatencyCor = StartRoutine(WaitingLatencyCor());
-      if (!hasTarget) AgentSetDestination(Position());
+      if (!hasTarget) AgentSetDestination(StandPoint());
       break;
     case AI_State::Walk:
     case AI_State::Run:
@@ -157,15 +157,15 @@ void AI_Controller::StateChanger(AI_State nextState, engine::Vector3 targetPoint
         AgentSetDestination(targetPoint);
       } else {
         engine::Transform* next = aiPath.GetNextPoint(thisTransform.get());
-        AgentSetDestination(next ? next->position() : Position());
+        AgentSetDestination(next ? next->position() : StandPoint());
       }
       break;
     case AI_State::Busy:
-      AgentSetDestination(Position());
+      AgentSetDestination(StandPoint());
       busyCor = StartRoutine(BusyCor());
       break;
     case AI_State::Seek:
-      AgentSetDestination(Position());
+      AgentSetDestination(StandPoint());
       break;
     case AI_State::Catch:
       if (aiState != AI_State::Catch) catchCor = StartRoutine(CatchUpCor());
@@ -194,7 +194,7 @@ void AI_Controller::StateChanger(AI_State nextState, engine::Vector3 targetPoint
 void AI_Controller::Update() {
   if (onePlace) return;
   if (aiState == AI_State::Busy)
-    AgentSetDestination(Position());
+    AgentSetDestination(StandPoint());
   else
     MoveTo(false, false);
   MeasureSpeed();

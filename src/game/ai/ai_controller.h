@@ -177,6 +177,10 @@ class AI_Controller : public engine::Component {
   // Stops the routine the handle names, if any, and clears the handle.
   void StopRoutineIf(engine::RoutineHandle& handle);
   engine::Vector3 Position() const;
+  // Where "stay here" sends the agent: the character's own place (a flying
+  // drone's is the point of the mesh below it, as its body is out of the
+  // mesh's reach).
+  virtual engine::Vector3 StandPoint() const { return Position(); }
   bool PlayerInSight() const { return onTarget; }
   // One frame's turn toward the player on the ground plane, by at most 4 x frame
   // time radians; false (and no turn) once the body faces `firstDirection` within

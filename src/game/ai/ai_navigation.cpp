@@ -55,7 +55,7 @@ void AI_Controller::AgentSetDestination(engine::Vector3 destinationPoint) {
   engine::NavMeshAgent* nav = agent.get();
   if (!calcNavMeshPathLength.IsPathComplete(destinationPoint)) {
     if (aiState == AI_State::Pursuit || aiState == AI_State::Seek)
-      destinationPoint = Position();
+      destinationPoint = StandPoint();
     else
       return;
   }
@@ -101,7 +101,7 @@ engine::Routine AI_Controller::AIResetCor() {
   const double end = engine::Time::timeAsDouble() + kStuckSeconds;
   while (engine::Time::timeAsDouble() < end) co_await Wait::NextFrame();
   resetCor_ = {};
-  AgentSetDestination(Position());
+  AgentSetDestination(StandPoint());
   StopRoutineIf(brakeCor);
   brakeInProcess = false;
   StateChanger(AI_State::Wait);
@@ -141,7 +141,7 @@ engine::Routine AI_Controller::BrakeCor() {
   co_await Wait::NextFrame();
   engine::NavMeshAgent* nav = agent.get();
   tempDestinationPoint = nav ? nav->destination() : Position();
-  AgentSetDestination(Position());
+  AgentSetDestination(StandPoint());
   const int mask = ~(1 << gameObject().layer());
   float timer = 0;
   while (true) {
