@@ -150,5 +150,40 @@ TEST_F(DronesScene, TheNeutralDroneFollowsAndPhotographsThePlayerThenGoesBackToW
   EXPECT_FALSE(neutralDrone->photoIntervalOver);
 }
 
+// The street block with its ladder carries a drone of each kind over its
+// ground floor: they hover and patrol there without a word in the log.
+class DronesInTheTownBlock : public AiWorldTest {};
+
+TEST_F(DronesInTheTownBlock, BothDronesHoverOverTheGroundFloorAndPatrolWithoutAComplaint) {
+  engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+  ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("test/TownBlock")));
+  Step(2);
+  for (const char* name : {"Drone", "NeutralDrone"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject* go = engine::GameObject::Find(name);
+    ASSERT_NE(go, nullptr);
+    auto* d = go->GetComponent<DronesController>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->agent->isOnNavMesh());
+    d->waitingInterval = 1;
+  }
+  engine::Transform& drone = engine::GameObject::Find("Drone")->transform();
+  const Vector3 start = drone.position();
+  bool moved = false;
+  float lowest = 10, highest = 0;
+  for (int frame = 0; frame < 30 * 60; ++frame) {
+    Step();
+    const Vector3 at = drone.position();
+    moved |= Vector3::Distance(Vector3(at.x, 0, at.z), Vector3(start.x, 0, start.z)) > 2;
+    lowest = std::min(lowest, at.y);
+    highest = std::max(highest, at.y);
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_GE(lowest, 0.75f);
+  EXPECT_LE(highest, 2.1f) << "under the ground floor's ceiling";
+  EXPECT_FALSE(log.Contains("Drone '"));
+  EXPECT_FALSE(log.Contains("AI character"));
+}
+
 }  // namespace
 }  // namespace game
