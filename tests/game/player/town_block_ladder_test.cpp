@@ -8,9 +8,12 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/data/assets.h"
+#include "engine/data/prefab.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/input_event.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
@@ -209,16 +212,23 @@ TEST_F(TownBlock, TheStickMustPassATenthToStepOffAtEitherEnd) {
   }
 }
 
-TEST_F(TownBlock, UsingTheLadderWhileClimbingDoesNothing) {
+TEST_F(TownBlock, OnTheRungsInteractJumpAndCrouchDoNothingAndStaminaHolds) {
   MountFromTheStreet();
   ClimbTo(1.0f);
+  body->playerStamina = 50;
   engine::RoutineHandle climb = body->climbingCor;
   Vector3 at = position();
   ladder->Use();
   PressKey(Key::E);
-  EXPECT_EQ(body->climbingCor, climb);
+  PressKey(Key::Space);
+  PressKey(Key::C);
+  EXPECT_EQ(body->climbingCor, climb) << "no second climb";
   EXPECT_TRUE(OnTheLadder());
-  EXPECT_NEAR(Vector3::Distance(position(), at), 0, 0.02f) << "no walk back to a mounting point";
+  EXPECT_FALSE(body->Crouch());
+  EXPECT_NEAR(Vector3::Distance(position(), at), 0, 0.02f)
+      << "no jump, no walk to a mounting point";
+  ClimbTo(1.8f);
+  EXPECT_EQ(body->playerStamina, 50) << "climbing neither drains nor refills stamina";
 }
 
 TEST_F(TownBlock, HeldItemsGoBackToTheBarBeforeTheClimb) {
@@ -300,6 +310,30 @@ TEST_F(TownBlock, OnlyThePlayersOwnCollidersCountInTheEndZones) {
   // The player walking up to the ladder is.
   ASSERT_TRUE(HoldStick(1, 5, [&] { return body->InBottomLadderTrigger; }));
   EXPECT_FALSE(body->InTopLadderTrigger);
+}
+
+TEST_F(TownBlock, ALadderLightsUpWhileThePlayersOutlineHelperIsNear) {
+  auto prefab = engine::Assets::Get<engine::Prefab>("prefabs/ladder.json");
+  ASSERT_TRUE(testing_support::Succeeded(prefab));
+  engine::GameObject* far =
+      engine::Instantiate(**prefab, Vector3(17, 0, -1.5f), engine::Quaternion::identity());
+  Step();
+  auto* farLadder = far->GetComponent<LadderHelper>();
+  EXPECT_FALSE(farLadder->outline->enabled()) << "more than 10 m away at the start";
+  // Sideways along the pavement until the player's own outline helper reaches its volume.
+  Input::SetAxis("Horizontal", 1);
+  bool lit = false;
+  for (int frame = 0; frame < 12 * 60 && !lit; ++frame) {
+    Step();
+    lit = farLadder->outline->enabled();
+  }
+  Input::ClearAxis("Horizontal");
+  ASSERT_TRUE(lit);
+  EXPECT_GT(position().x, 10) << "lit only near it";
+  Input::SetAxis("Horizontal", -1);
+  StepSeconds(4);
+  Input::ClearAxis("Horizontal");
+  EXPECT_FALSE(farLadder->outline->enabled()) << "dark again once the player walked away";
 }
 
 }  // namespace
