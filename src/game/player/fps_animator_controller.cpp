@@ -130,7 +130,9 @@ void FPSAnimatorController::GroundCheck() {
     rootMotion = ccGrounded;
     if (ccGrounded) m_GroundCheckDistance = baseGroundCheckDistance;
   }
-  if (_animator) _animator->applyRootMotion = rootMotion;
+  // With the character collider off (the caught sequence, a restore) the
+  // animation would move the bare transform, through the floor.
+  if (_animator) _animator->applyRootMotion = rootMotion && _characterController->enabled();
 }
 
 void FPSAnimatorController::DrainStamina(float inputLength) {

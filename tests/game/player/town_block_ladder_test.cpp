@@ -3,6 +3,7 @@
 // before a climb, a catch on the rungs, and ladders that lack a point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/application.h"
@@ -258,7 +259,14 @@ TEST_F(TownBlock, ACatchOnTheRungsEndsTheClimbAndThePlayerWakesStandingAtTheResp
   EXPECT_TRUE(body->GetComponent<engine::CharacterController>()->enabled());
   EXPECT_FALSE(body->GetComponent<engine::CapsuleCollider>()->enabled());
   EXPECT_FALSE(body->InTopLadderTrigger);
-  StepSeconds(15);
+  // Down to the pavement, and there through the turn, the closed eyes and the wake-up:
+  // with its collider off the body must not sink into the ground.
+  float lowest = position().y;
+  for (int frame = 0; frame < 15 * 60; ++frame) {
+    Step();
+    lowest = std::min(lowest, position().y);
+  }
+  EXPECT_GT(lowest, -0.05f);
   EXPECT_FALSE(body->GetCatchUp());
   EXPECT_FALSE(OnTheLadder());
   Vector3 respawn = engine::GameObject::Find("RespawnPoint")->transform().position();
