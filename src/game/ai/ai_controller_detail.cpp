@@ -65,7 +65,11 @@ void CheckScenePlacement(AI_Controller& c) {
         !engine::Navigation::SamplePosition(p->position(), kReach, engine::Navigation::kAllAreas))
       say("its patrol point '" + p->gameObject().name() + "' is off the navigation mesh");
   }
-  if (!agent->isOnNavMesh()) say("it stands off the navigation mesh and waits where it is");
+  // A character held at one place has not been given a destination yet, so its agent has
+  // not looked for the mesh: ask the mesh itself.
+  if (!agent->isOnNavMesh() && !engine::Navigation::SamplePosition(c.transform().position(), kReach,
+                                                                   engine::Navigation::kAllAreas))
+    say("it stands off the navigation mesh and waits where it is");
 }
 
 }  // namespace game::detail
