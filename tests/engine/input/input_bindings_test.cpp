@@ -48,7 +48,7 @@ TEST(InputBindings, TheShippedFileBindsEveryHudAction) {
   std::vector<PanelWant> panelWants = {
       {"CodeEnter", {Key::Enter}, {"Panel/Frame/EnterBtn", "Panel/EnterBtn"}},
       {"CodeClear", {Key::Backspace, Key::Delete}, {"Panel/Frame/ClearBtn"}},
-      {"CodeClose", {Key::Escape}, {"Panel/Frame/CloseBtn", "Panel/CancelBtn"}},
+      {"CodeClose", {Key::Escape}, {"Panel/Frame/CloseBtn", "Panel/CancelBtn", "CancelBtn"}},
   };
   for (int d = 0; d <= 9; ++d)
     panelWants.push_back({nullptr,

@@ -115,6 +115,19 @@ TEST_F(ShopStreet, TheVendingMachineSellsADrinkForMoney) {
   EXPECT_TRUE(BoxShows("The item has been added to your inventory.", 4));
 }
 
+TEST_F(ShopStreet, EscapeClosesTheShopAndDoesNotPauseUnderIt) {
+  Tap(HudButton("InteractBtn"));
+  StepSeconds(1);
+  ASSERT_TRUE(shop->panelIsActive);
+  Input::PushEvent(InputEvent::KeyDown(engine::Key::Escape));
+  Step();
+  Input::PushEvent(InputEvent::KeyUp(engine::Key::Escape));
+  StepSeconds(1);
+  EXPECT_FALSE(shop->panelIsActive);
+  EXPECT_EQ(shop->avaliableMoney->text, "Money:");
+  EXPECT_EQ(engine::Time::timeScale(), 1);  // the pause button under the shop took nothing
+}
+
 TEST_F(ShopStreet, WithoutEnoughMoneyTheDrinkCannotBeBought) {
   Arrive(20);
   Tap(HudButton("InteractBtn"));

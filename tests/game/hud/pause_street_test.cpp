@@ -108,6 +108,23 @@ TEST_F(PauseStreet, OneVisitChangesVolumesSensitivityAndLanguageAtOnce) {
   EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
+TEST_F(PauseStreet, EscapeOpensThePanelAndEscapeAgainContinues) {
+  auto press = [this](engine::Key key) {
+    Input::PushEvent(InputEvent::KeyDown(key));
+    Step();
+    Input::PushEvent(InputEvent::KeyUp(key));
+    Step();
+  };
+  press(engine::Key::Escape);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  StepSeconds(1);
+  ASSERT_TRUE(pause->panelIsActive);
+  press(engine::Key::Escape);  // the pause button lies under the panel now: Continue takes it
+  StepSeconds(1);
+  EXPECT_FALSE(pause->panelIsActive);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
 TEST_F(PauseStreet, TheClosedPanelTakesNoTaps) {
   // Where the Continue button is once open: shrunk to nothing, it is not there to be hit.
   pause->PauseStart();
