@@ -24,6 +24,9 @@ class SettingsMenuHelper : public engine::Component {
   std::unique_ptr<SettingsController> settingsController;
 
   void Start() override;
+
+ private:
+  void WakePanelCaptions();
 };
 
 }  // namespace game
