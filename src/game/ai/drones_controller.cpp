@@ -42,6 +42,17 @@ void DronesController::Start() {
   e_StateChanged.Subscribe(this, &DronesController::OnOwnStateChanged);
 }
 
+void DronesController::OnDisable() {
+  AI_Controller::OnDisable();
+  moveUpCor = {};
+  lensFlashCor_ = {};
+  moveUpInProcess = false;
+  callIntervalRun = false;
+  photoIntervalOver = true;
+  canFoto = false;
+  if (photoFlash_) photoFlash_->SetActive(false);
+}
+
 void DronesController::OnOwnStateChanged() {
   if (aiState != AI_State::DoesSomething) canFoto = false;
 }

@@ -55,6 +55,11 @@ class DronesController : public AI_Controller {
   using AI_Controller::MoveTo;
   virtual void MoveTo(engine::Vector3 move, bool crouch = false, bool jump = false);
 
+  // Switched off (the optimiser puts whole groups to sleep), the drone's
+  // routines end where they are: their flags are cleared with them, or the
+  // drone would never climb, call or photograph again once woken.
+  void OnDisable() override;
+
   engine::Routine CallEnemys(float interval);
   engine::Routine PhotoCor();
   engine::Routine MoveUpCor();

@@ -79,7 +79,8 @@ TEST_F(Drones, ADroneToldToStayStopsWhereItIsInsteadOfFlyingOn) {
     const char* what;
     AI_State stay;
   };
-  for (const Case& c : {Case{"wait", AI_State::Wait}, Case{"seek", AI_State::Seek}}) {
+  for (const Case& c : {Case{"wait", AI_State::Wait}, Case{"seek", AI_State::Seek},
+                        Case{"stunned", AI_State::Busy}}) {
     SCOPED_TRACE(c.what);
     DronesController* drone = Drone({0, 0, -10});
     drone->StateChanger(AI_State::Run, {0, 0, 10});
@@ -352,6 +353,38 @@ TEST_F(Drones, ANeutralDroneThatLosesThePlayerOnArrivalGoesBackToWaiting) {
   EXPECT_EQ(drone->State(), AI_State::Wait);
   EXPECT_EQ(flashes, 0);
   EXPECT_LT(Vector3::Distance(Flat(drone->transform().position()), {0, 0, 12}), 1.5f);
+}
+
+// Put to sleep in the middle of a climb, a call round and a photo's cool-down,
+// and woken again: the drone climbs, calls and photographs as before.
+TEST_F(Drones, ADroneSwitchedOffMidRoutineClimbsCallsAndPhotographsOnceWokenAgain) {
+  TriggerReactionController::playerIndoor = true;
+  player->transform().position({0, 0, 2});
+  AI_Controller* guard = Guard("Guard", {10, 0, 0});
+  DronesController* drone = Drone({0, 0, 0});
+  drone->sendStartPursuitMassageControllers = {guard};
+  drone->StateChanger(AI_State::Pursuit);
+  Run(1, drone);
+  ASSERT_EQ(flashes, 1);
+  ASSERT_TRUE(drone->callIntervalRun);
+  drone->agent->baseOffset = 1.0f;
+  Run(2, drone);
+  ASSERT_TRUE(drone->moveUpInProcess);
+
+  drone->gameObject().SetActive(false);
+  Run(1);
+  drone->gameObject().SetActive(true);
+  EXPECT_FALSE(drone->moveUpInProcess);
+  EXPECT_FALSE(drone->callIntervalRun);
+  EXPECT_TRUE(drone->photoIntervalOver);
+
+  guard->StateChanger(AI_State::Wait);
+  drone->StateChanger(AI_State::Pursuit);
+  Run(2, drone);
+  EXPECT_EQ(flashes, 2) << "a photo at once, not after a cool-down that no longer runs";
+  EXPECT_EQ(guard->State(), AI_State::Run) << "called at once";
+  RunSeconds(7, drone);
+  EXPECT_GT(drone->agent->baseOffset, 1.9f) << "climbed back";
 }
 
 }  // namespace
