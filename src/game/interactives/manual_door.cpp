@@ -7,6 +7,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/ai/ai_data_about_player.h"
 #include "game/audio/audio_controller.h"
+#include "game/interactives/door_hints.h"
 #include "game/interactives/door_hooks.h"
 
 namespace game {
@@ -48,12 +49,14 @@ bool ManualDoor::SameRotation(engine::Quaternion a, engine::Quaternion b) {
 
 void ManualDoor::ClosedForPlayer(bool value) {
   closedForPlayer = value;
-  engine::Preferences::SetInt(ID, value ? 1 : 0);
+  if (!idConflict_) engine::Preferences::SetInt(ID, value ? 1 : 0);
 }
 
 void ManualDoor::Start() {
   if (!doorTransform) doorTransform = FindLeaf(transform());
   if (!doorTransform) engine::Debug::Log("!!!Door Transform Not Attached!!!");
+  idConflict_ = !detail::ClaimUniqueID(ID, *this);
+  if (idConflict_) return;
   if (!engine::Preferences::HasKey(ID))
     engine::Preferences::SetInt(ID, closedForPlayer ? 1 : 0);
   else

@@ -58,6 +58,9 @@ class ManualDoor : public engine::Component {
 
  private:
   engine::Routine Swing(bool open);
+  // Set when another door, handle or keypad already holds this door's ID: this
+  // one then keeps its authored lock and never writes the other's key.
+  bool idConflict_ = false;
   void StopLoopSound();
   bool RequestAdvertAllowed() const;
 };

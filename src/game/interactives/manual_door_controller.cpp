@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/prefs/preferences.h"
 #include "game/ai/ai_data_about_player.h"
+#include "game/interactives/door_hints.h"
 #include "game/interactives/rgb_code_panel_controller.h"
 #include "game/story/storyline.h"
 
@@ -51,18 +52,25 @@ void ManualDoorController::Awake() {
   if (!outline && transform().parent())
     outline = transform().parent()->gameObject().GetComponent<engine::Outline>();
   StartRoutine(DisableOutlineCor());
+  // A handle whose ID another object holds (a prefab placed twice without IDs
+  // of its own) must not take over that object's stored code.
+  const bool ownsID = detail::ClaimUniqueID(ID, *this);
   if (parallelMod && !mainController) return;
   ManualDoorController* other = parallelMod ? parallelController.get() : nullptr;
-  if (!engine::Preferences::HasKey(ID)) {
+  const bool otherOwnsID = other && detail::ClaimUniqueID(other->ID, *other);
+  if (!ownsID || !engine::Preferences::HasKey(ID)) {
+    // A handle without its own ID gets a code for this run only.
     generatedCode = GenerateCode();
-    engine::Preferences::SetString(ID, generatedCode);
+    if (ownsID) engine::Preferences::SetString(ID, generatedCode);
     if (other) {
       other->generatedCode = generatedCode;
-      engine::Preferences::SetString(other->ID, generatedCode);
+      if (otherOwnsID) engine::Preferences::SetString(other->ID, generatedCode);
     }
   } else {
     generatedCode = engine::Preferences::GetString(ID);
-    if (other) other->generatedCode = engine::Preferences::GetString(other->ID);
+    if (other)
+      other->generatedCode =
+          otherOwnsID ? engine::Preferences::GetString(other->ID) : generatedCode;
   }
   if (!IsColourCode(generatedCode)) ReportBadCode(generatedCode);
   if (other && !IsColourCode(other->generatedCode)) other->ReportBadCode(other->generatedCode);

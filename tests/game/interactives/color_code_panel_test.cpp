@@ -10,6 +10,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -212,6 +213,7 @@ TEST_F(HingedDoors, TwoPairsFromOnePrefabKeepTheirOwnCodesAndLocksAcrossARestart
   EXPECT_EQ(engine::Preferences::GetString("HingedDoorPair2.front"), second);
   EXPECT_EQ(engine::Preferences::GetString("HingedDoorPair2.back"), second);
   EXPECT_EQ(engine::Preferences::GetInt("HingedDoorPair2.door"), 1);
+  EXPECT_EQ(log.Count("is already used by"), 0) << "no ID of the two pairs clashes";
 
   OpenAt(kBack2);
   EnterRow(second);
@@ -229,6 +231,27 @@ TEST_F(HingedDoors, TwoPairsFromOnePrefabKeepTheirOwnCodesAndLocksAcrossARestart
   EXPECT_EQ(Handle(kBack2)->GetGeneratedCode(), second);
   EXPECT_FALSE(Door("HingedDoorPair2/Hinge")->ClosedForPlayer());
   EXPECT_TRUE(Door("HingedDoorPair/Hinge")->ClosedForPlayer());
+}
+
+TEST_F(HingedDoors, EnterAndEscapeWorkTheColourPanelFromTheKeyboard) {
+  const auto press = [this](engine::Key k) {
+    engine::Input::PushEvent(engine::InputEvent::KeyDown(k));
+    Step();
+    engine::Input::PushEvent(engine::InputEvent::KeyUp(k));
+    Step();
+  };
+  OpenAt(kFront);
+  EnterRow(Handle(kFront)->GetGeneratedCode());
+  press(engine::Key::Escape);
+  StepSeconds(0.5);
+  EXPECT_FALSE(Panel().IsActive());
+  EXPECT_TRUE(Door("HingedDoorPair/Hinge")->ClosedForPlayer());
+  press(engine::Key::Enter);  // a closed panel takes no Enter
+  EXPECT_TRUE(Door("HingedDoorPair/Hinge")->ClosedForPlayer());
+  OpenAt(kFront);  // the row was kept across the closing
+  press(engine::Key::Enter);
+  EXPECT_EQ(Screen(), "OPEN!");
+  EXPECT_FALSE(Door("HingedDoorPair/Hinge")->ClosedForPlayer());
 }
 
 TEST_F(HingedDoors, ASecondUseOfACrateWhileItsLidMovesIsIgnored) {

@@ -116,9 +116,40 @@ TEST_F(ManualDoorTest, TheLockIsKeptUnderTheDoorsID) {
   EXPECT_EQ(engine::Preferences::GetInt("Cellar", -1), 1);
   first->ClosedForPlayer(false);
   EXPECT_EQ(engine::Preferences::GetInt("Cellar", -1), 0);
+  engine::DestroyImmediate(&first->gameObject());  // the game closed
   ManualDoor* again = MakeDoor("Cellar", true);
   Step();
   EXPECT_FALSE(again->ClosedForPlayer());
+  // A second live door with the same ID (a prefab placed twice without IDs of its
+  // own) is reported, keeps its authored lock and never writes the other's key.
+  ManualDoor* twin = MakeDoor("Cellar", true);
+  twin->gameObject().name("CellarTwin");
+  Step();
+  EXPECT_EQ(log.Count("'CellarTwin': the ID 'Cellar' is already used by 'Cellar'"), 1);
+  EXPECT_TRUE(twin->ClosedForPlayer());
+  twin->ClosedForPlayer(true);
+  EXPECT_EQ(engine::Preferences::GetInt("Cellar", -1), 0);
+  EXPECT_FALSE(again->ClosedForPlayer());
+}
+
+TEST_F(ManualDoorTest, AHandleWhoseIDIsTakenKeepsItsCodeForThisRunOnly) {
+  const auto makeHandle = [this](const std::string& name) {
+    engine::GameObject* go = Make(name);
+    go->SetActive(false);  // the ID in place when the handle wakes, as scene data has it
+    auto* h = go->AddComponent<ManualDoorController>();
+    h->ID = "Vault";
+    h->codeLength = 6;
+    go->SetActive(true);
+    return h;
+  };
+  engine::Preferences::SetString("Vault", "012210");
+  ManualDoorController* owner = makeHandle("VaultHandle");
+  ManualDoorController* twin = makeHandle("VaultTwin");
+  EXPECT_EQ(owner->generatedCode, "012210");
+  EXPECT_EQ(log.Count("'VaultTwin': the ID 'Vault' is already used by 'VaultHandle'"), 1);
+  EXPECT_EQ(twin->generatedCode.size(), 6u) << "a code of its own";
+  EXPECT_EQ(twin->generatedCode.find_first_not_of("012"), std::string::npos);
+  EXPECT_EQ(engine::Preferences::GetString("Vault"), "012210") << "the owner's code is kept";
 }
 
 TEST_F(ManualDoorTest, ADoorWithoutALeafIsReportedAndNeverMoves) {
