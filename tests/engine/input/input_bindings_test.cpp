@@ -50,11 +50,16 @@ TEST(InputBindings, TheShippedFileBindsEveryHudAction) {
       {"CodeClear", {Key::Backspace, Key::Delete}, {"Panel/Frame/ClearBtn"}},
       {"CodeClose", {Key::Escape}, {"Panel/Frame/CloseBtn", "Panel/CancelBtn", "CancelBtn"}},
   };
-  for (int d = 0; d <= 9; ++d)
+  // Digits 1 to 4 also step the colour panel's four slots (the two panels are never open
+  // together).
+  for (int d = 0; d <= 9; ++d) {
+    std::vector<std::string> buttons = {"Panel/Frame/Btn" + std::to_string(d)};
+    if (d >= 1 && d <= 4) buttons.push_back("Panel/Slots/Slot" + std::to_string(d - 1));
     panelWants.push_back({nullptr,
                           {static_cast<Key>(static_cast<int>(Key::Num0) + d),
                            static_cast<Key>(static_cast<int>(Key::Keypad0) + d)},
-                          {"Panel/Frame/Btn" + std::to_string(d)}});
+                          buttons});
+  }
   for (std::size_t i = 0; i < panelWants.size(); ++i) {
     const PanelWant& w = panelWants[i];
     std::string name = w.action ? w.action : "CodeDigit" + std::to_string(i - 3);

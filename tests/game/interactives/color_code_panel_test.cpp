@@ -233,7 +233,7 @@ TEST_F(HingedDoors, TwoPairsFromOnePrefabKeepTheirOwnCodesAndLocksAcrossARestart
   EXPECT_TRUE(Door("HingedDoorPair/Hinge")->ClosedForPlayer());
 }
 
-TEST_F(HingedDoors, EnterAndEscapeWorkTheColourPanelFromTheKeyboard) {
+TEST_F(HingedDoors, TheColourPanelTakesTheKeyboard) {
   const auto press = [this](engine::Key k) {
     engine::Input::PushEvent(engine::InputEvent::KeyDown(k));
     Step();
@@ -241,7 +241,18 @@ TEST_F(HingedDoors, EnterAndEscapeWorkTheColourPanelFromTheKeyboard) {
     Step();
   };
   OpenAt(kFront);
-  EnterRow(Handle(kFront)->GetGeneratedCode());
+  // The digits 1 to 4 tap the four slots, on either row of keys.
+  const engine::Key slotKeys[2][4] = {
+      {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3, engine::Key::Num4},
+      {engine::Key::Keypad1, engine::Key::Keypad2, engine::Key::Keypad3, engine::Key::Keypad4}};
+  const std::string code = Handle(kFront)->GetGeneratedCode();
+  for (std::size_t i = 0; i < code.size(); ++i)
+    for (int t = 0; t <= code[i] - '0'; ++t) press(slotKeys[t % 2][i]);
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Panel().code[i], code[i] - '0');
+    EXPECT_EQ(Shape(static_cast<int>(i)), std::string(CodeDigitShape(code[i] - '0')));
+  }
   press(engine::Key::Escape);
   StepSeconds(0.5);
   EXPECT_FALSE(Panel().IsActive());
