@@ -13,6 +13,8 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/find_element.h"
 #include "game/ai/ai_data_about_player.h"
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/hud/canvas_ui_controller.h"
@@ -260,11 +262,22 @@ TEST_F(DoorsHall, TheKeypadPanelTakesTheKeyboard) {
     PressKey(c.clear);
     EXPECT_EQ(panel->DisplayText(), "");
   }
-  // Escape closes the panel; what is typed stays for the next opening.
+  // Escape closes the panel, and only the panel: the HUD's pause button, which Escape
+  // also presses, lies under it. What is typed stays for the next opening.
+  CanvasUIController* hud = CanvasUIController::Instance();
+  engine::Button* pauseBtn =
+      engine::FindChildComponent<engine::Button>(hud->transform(), "StaminaBtn");
+  ASSERT_TRUE(pauseBtn);
+  int pauseTaps = 0;
+  auto listener = pauseBtn->onClick.AddListener(*hud, [&pauseTaps] { ++pauseTaps; });
   PressKey(Key::Num7);
   PressKey(Key::Escape);
   StepSeconds(1);
   EXPECT_FALSE(panel->IsActive());
+  EXPECT_EQ(pauseTaps, 0);
+  PressKey(Key::Escape);  // with the panel gone, Escape is the pause key again
+  EXPECT_EQ(pauseTaps, 1);
+  pauseBtn->onClick.RemoveListener(listener);
   PressKey(Key::Num8);  // a closed panel takes no digits
   keypad->Use();
   StepSeconds(1);
