@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads_shop/shop_panel.h"
 #include "game/audio/audio_controller.h"
 #include "game/framework/global_settings.h"
 #include "game/hud/canvas_ui_controller.h"
@@ -138,6 +139,25 @@ TEST_F(PauseStreet, TheClosedPanelTakesNoTaps) {
   pause->continueBtn->onClick.AddListener([&clicks] { ++clicks; });
   Tap(at);
   EXPECT_EQ(clicks, 0);
+}
+
+// The game scene carries both panels, bound to the HUD's pause button and to every shop part.
+class GameScenePanels : public testing_support::UiTest {};
+
+TEST_F(GameScenePanels, TheGameSceneHasThePausePanelAndTheShop) {
+  engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+  ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("Game")));
+  Step(5);
+  PausePanelController* pause = PausePanelController::Instance();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->pauseBtn && pause->continueBtn && pause->mainMenuBtn);
+  EXPECT_TRUE(pause->soundSlider && pause->musicSlider && pause->sensitivitySlider);
+  ShopPanel* shop = ShopPanel::Instance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_TRUE(shop->goodImage && shop->goodName && shop->avaliableMoney && shop->goodPrice);
+  EXPECT_TRUE(shop->nextBtn && shop->prevBtn && shop->buyBtn && shop->closeBtn);
+  EXPECT_FALSE(log.Contains("PausePanelController:"));
+  EXPECT_FALSE(log.Contains("ShopPanel:"));
 }
 
 }  // namespace
