@@ -136,6 +136,26 @@ TEST_F(DronesScene, AnEnemyDroneThatSeesThePlayerIndoorsSendsTheListedGuardRunni
   EXPECT_NE(drone->State(), AI_State::Catch);
 }
 
+// The doorway between the rooms is lower than the drone's cruising height:
+// it ducks under the lintel and climbs back once through.
+TEST_F(DronesScene, ADroneSentIntoTheNextRoomDucksUnderTheDoorwayAndClimbsBackBeyondIt) {
+  ASSERT_NE(drone, nullptr);
+  PlaceDrone(*drone, {-5, 0, 19}, 90);
+  Step();
+  drone->StateChanger(AI_State::Run, {3, 0, 19});
+  float lowest = 10;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        lowest = std::min(lowest, drone->transform().position().y);
+        return drone->transform().position().x > 2.5f;
+      },
+      15));
+  EXPECT_LT(lowest, 1.9f) << "under the lintel at 2.3 m, with the probe's 0.4 m above it";
+  EXPECT_GE(lowest, 0.75f);
+  EXPECT_TRUE(RunUntil([&] { return drone->transform().position().y > 2.0f; }, 12))
+      << "back at its cruising height in the next room";
+}
+
 TEST_F(DronesScene, TheNeutralDroneFollowsAndPhotographsThePlayerThenGoesBackToWaiting) {
   ASSERT_NE(neutralDrone, nullptr);
   // Alone with the player: the guard and the enemy drone would start a chase.
