@@ -58,8 +58,15 @@ engine::Routine FPSAnimatorController::CatchUpCor(engine::Ref<engine::Transform>
   const PlayerHooks& hooks = PlayerHooks::Get();
   SetControlDisabled(true);
   catchUp = true;
-  // Caught on a ladder: off it first; the fall to the ground below is the wait that follows.
-  if (climbing) StopClimbing();
+  // Caught on a ladder: off it first. The grounded flag is the one from before the
+  // climb (there is no ground check on the rungs); two frames give the ground check
+  // and a physics step the time to see the body in the air, so the wait below holds
+  // until it has landed.
+  if (climbing) {
+    StopClimbing();
+    co_await Wait::NextFrame();
+    co_await Wait::NextFrame();
+  }
   while (!isGrounded) co_await Wait::NextFrame();
   co_await Wait::Seconds(1);
 

@@ -280,6 +280,36 @@ TEST_F(TownBlock, ACatchOnTheRungsEndsTheClimbAndThePlayerWakesStandingAtTheResp
   EXPECT_TRUE(body->GetFirstPersonController()->enabled());
 }
 
+TEST_F(TownBlock, CaughtHighOnALadderThePlayerFallsAndLandsBeforeTurningToTheEnemy) {
+  // A tall ladder against nothing, built here: 15 m of rungs on the pavement.
+  engine::GameObject* tall = Make("TallLadder");
+  tall->transform().position(Vector3(-8, 0, -1.5f));
+  Make("BottomPoint", tall)->transform().localPosition(Vector3(0, 0, -0.55f));
+  Make("TopPoint", tall)->transform().localPosition(Vector3(0, 15, -0.55f));
+  Make("ExitPoint", tall)->transform().localPosition(Vector3(0, 15.5f, 1));
+  auto* helper = tall->AddComponent<LadderHelper>();
+  Step();
+  helper->Use();
+  ASSERT_TRUE(HoldStick(0, 10, [&] {
+    return Vector3::Distance(position(), helper->bottomPoint->position()) < 1e-4f;
+  }));
+  StepSeconds(0.2);
+  ASSERT_TRUE(OnTheLadder());
+  body->transform().position(position() + Vector3(0, 14, 0));  // high up the rungs
+  Step();
+  engine::GameObject* guard = Make("Guard");
+  guard->transform().position(Vector3(-8, 0, -6));
+  body->CatchUp(&guard->transform());
+  auto* cc = body->GetComponent<engine::CharacterController>();
+  float heightWhenHeld = -1;
+  for (int frame = 0; frame < 6 * 60 && heightWhenHeld < 0; ++frame) {
+    Step();
+    if (!cc->enabled()) heightWhenHeld = position().y;
+  }
+  ASSERT_GE(heightWhenHeld, 0) << "the caught sequence took hold of the body";
+  EXPECT_LT(heightWhenHeld, 0.1f) << "on the pavement, not hanging in the air";
+}
+
 TEST_F(TownBlock, ALadderMissingAPointSaysSoOnceAndStaysInert) {
   const char* const points[] = {"BottomPoint", "TopPoint", "ExitPoint"};
   for (const char* missing : points) {
