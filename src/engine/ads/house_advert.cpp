@@ -183,7 +183,9 @@ void HouseAdvertView::Place(StripPlace place) {
   strip_->anchorMin = strip_->anchorMax = strip_->pivot = anchor;
 }
 
-Button* HouseAdvertView::closeButton() const { return close_.get(); }
+Button* HouseAdvertView::closeButton() const {
+  return close_.get();
+}
 
 const std::string& HouseAdvertView::countdownText() const {
   static const std::string none;
