@@ -8,6 +8,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -18,6 +19,35 @@
 #include "support/world_fixture.h"
 
 namespace game {
+
+// The card or clip on screen from either service, or none.
+inline engine::HouseAdvertView* ShownAdvert() {
+  engine::World& world = engine::World::Current();
+  if (engine::HouseAdvertView* v = world.GetService<engine::PlacementService>().shown()) return v;
+  return world.GetService<engine::AdUnitService>().shown();
+}
+
+// Taps the close (or skip) button of the advert on screen, as a player would.
+inline void TapAdvertClose() {
+  engine::HouseAdvertView* view = ShownAdvert();
+  ASSERT_NE(view, nullptr);
+  engine::World& world = engine::World::Current();
+  world.Step();  // a new advert's interface wakes and lays out
+  engine::Rect r = engine::RectTransformOf(view->closeButton()->gameObject()).screenRect();
+  engine::Input::PushEvent(engine::InputEvent::TouchDown(0, r.center()));
+  engine::Input::PushEvent(engine::InputEvent::TouchUp(0, r.center()));
+  world.Step();
+}
+
+// Adverts allowed, none shown since the start, the game's own advert hooks,
+// a running game at full volume.
+inline void ResetAdverts() {
+  AdsScript::blockAds = false;
+  GlobalSettings::LastAdsTime(0);
+  engine::Time::timeScale(1);
+  engine::AudioListener::volume(1);
+  InstallAdvertHooks();
+}
 
 // What every advert test starts from and leaves behind: adverts allowed, no
 // advert since the start, the game's own advert hooks, a running game at
@@ -30,13 +60,7 @@ class AdsBase : public testing_support::WorldTest {
     Reset();
   }
   ~AdsBase() override { Reset(); }
-  static void Reset() {
-    AdsScript::blockAds = false;
-    GlobalSettings::LastAdsTime(0);
-    engine::Time::timeScale(1);
-    engine::AudioListener::volume(1);
-    InstallAdvertHooks();
-  }
+  static void Reset() { ResetAdverts(); }
 
   engine::PlacementService& placements() { return world.GetService<engine::PlacementService>(); }
   engine::AdUnitService& units() { return world.GetService<engine::AdUnitService>(); }
@@ -48,20 +72,8 @@ class AdsBase : public testing_support::WorldTest {
     return ads;
   }
   // The card or clip on screen from either service, or none.
-  engine::HouseAdvertView* Shown() {
-    if (engine::HouseAdvertView* v = placements().shown()) return v;
-    return units().shown();
-  }
-  // Taps the close (or skip) button of the advert on screen.
-  void TapClose() {
-    engine::HouseAdvertView* view = Shown();
-    ASSERT_NE(view, nullptr);
-    Step();
-    engine::Rect r = engine::RectTransformOf(view->closeButton()->gameObject()).screenRect();
-    engine::Input::PushEvent(engine::InputEvent::TouchDown(0, r.center()));
-    engine::Input::PushEvent(engine::InputEvent::TouchUp(0, r.center()));
-    Step();
-  }
+  engine::HouseAdvertView* Shown() { return ShownAdvert(); }
+  void TapClose() { TapAdvertClose(); }
   // Lets the rewarded clip on screen play to its end.
   void WatchClip() { StepSeconds(engine::kHouseClipSeconds + 0.2); }
 
