@@ -12,7 +12,8 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(AdsScript, "AdsScript") {
   t.Field("placementId", &AdsScript::placementId)
       .Field("testMode", &AdsScript::testMode)
-      .Op("BannerHide", &AdsScript::BannerHide);
+      .Op("BannerHide", &AdsScript::BannerHide)
+      .Op("ShowRewarded", &AdsScript::ShowRewardedWithoutReward);
 }
 
 namespace {
@@ -106,6 +107,10 @@ void AdsScript::ShowRewarded(std::function<void()> callback,
   }
   if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
   StorePendingReward(std::move(callback), std::move(hintCallBack), hintID);
+}
+
+void AdsScript::ShowRewardedWithoutReward() {
+  ShowRewarded();
 }
 
 void AdsScript::ShowRewardedForced(std::function<void()> callback,

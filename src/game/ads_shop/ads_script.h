@@ -63,6 +63,8 @@ class AdsScript : public engine::Component, public engine::IPlacementListener {
   void ShowRewarded(std::function<void()> callback = {},
                     std::function<void(const std::string&)> hintCallBack = {},
                     const std::string& hintID = "");
+  // For scene data (a button, a timeline signal): a rewarded advert that pays nothing of its own.
+  void ShowRewardedWithoutReward();
   // As ShowRewarded, but nothing while adverts are blocked.
   void ShowRewardedForced(std::function<void()> callback,
                           std::function<void(const std::string&)> hintCallBack,
