@@ -39,13 +39,16 @@ void AdBlock::Awake() {
 }
 
 engine::Routine AdBlock::AskSwitch(std::string link) {
-  // Shared with the completion: it may come after this component is gone.
-  auto answer = std::make_shared<std::optional<engine::Result<engine::TextAnswer>>>();
+  // Shared with the completion, which may come after this component is gone.
+  answer_ = std::make_shared<std::optional<engine::Result<engine::TextAnswer>>>();
   engine::World::Current().GetService<engine::WebRequests>().Get(
-      link, [answer](const engine::Result<engine::TextAnswer>& r) { answer->emplace(r); });
-  co_await engine::Wait::Until([answer] { return answer->has_value(); });
+      link,
+      [answer = answer_](const engine::Result<engine::TextAnswer>& r) { answer->emplace(r); });
+  // The condition captures only `this`: a routine ends with its component.
+  co_await engine::Wait::Until([this] { return answer_->has_value(); });
   waiting_ = false;
-  TakeAnswer(**answer);
+  TakeAnswer(**answer_);
+  answer_.reset();
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -30,6 +32,7 @@ class AdBlock : public engine::Component {
  private:
   engine::Routine AskSwitch(std::string link);
   bool waiting_ = false;
+  std::shared_ptr<std::optional<engine::Result<engine::TextAnswer>>> answer_;
 };
 
 }  // namespace game
