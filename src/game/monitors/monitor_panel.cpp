@@ -29,6 +29,7 @@ ENGINE_REGISTER_COMPONENT(MonitorPanel, "MonitorPanel") {
       .Field("image", &MonitorPanel::image)
       .Field("RGBCodePanel", &MonitorPanel::RGBCodePanel)
       .Field("codeImages", &MonitorPanel::codeImages)
+      .Field("sliderValueText", &MonitorPanel::sliderValueText)
       .Op("ClosePanel", &MonitorPanel::ClosePanel)
       .Op("SliderDeactivation", &MonitorPanel::SliderDeactivation)
       .Op("ActionButtonClick", &MonitorPanel::ActionButtonClick);
@@ -123,6 +124,7 @@ void MonitorPanel::OpenPanel(const std::string& text,
     ShowObject(slider.get(), true);
     slider->interactable(true);
     slider->value(static_cast<float>(startSliderValue));
+    if (sliderValueText) sliderValueText->text = std::to_string(RoundedValue(slider->value()));
   }
   if (actionButton && enableActionButton) ShowObject(actionButton.get(), true);
   ShowImage(enableImage, sprite);
@@ -200,6 +202,7 @@ void MonitorPanel::SliderDeactivation() {
 }
 
 void MonitorPanel::SliderValueChange(float value) {
+  if (sliderValueText) sliderValueText->text = std::to_string(RoundedValue(value));
   if (callbackFunc) callbackFunc(RoundedValue(value));
 }
 

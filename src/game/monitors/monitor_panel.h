@@ -54,6 +54,8 @@ class MonitorPanel : public Singletone<MonitorPanel>, public IPanel {
   engine::Ref<engine::Image> image;
   engine::Ref<engine::GameObject> RGBCodePanel;
   std::vector<engine::Ref<engine::Image>> codeImages;
+  // The number beside the slider, so the player sees the value being set.
+  engine::Ref<engine::Text> sliderValueText;
   bool inProcess = false;
   bool panelIsActive = false;
   // The current station's slider and button callbacks.

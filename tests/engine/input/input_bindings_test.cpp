@@ -46,7 +46,9 @@ TEST(InputBindings, TheShippedFileBindsEveryHudAction) {
     std::vector<std::string> buttons;
   };
   std::vector<PanelWant> panelWants = {
-      {"CodeEnter", {Key::Enter}, {"Panel/Frame/EnterBtn", "Panel/EnterBtn"}},
+      {"CodeEnter",
+       {Key::Enter},
+       {"Panel/Frame/EnterBtn", "Panel/EnterBtn", "Panel/Frame/AcceptActionBtn"}},
       {"CodeClear", {Key::Backspace, Key::Delete}, {"Panel/Frame/ClearBtn"}},
       {"CodeClose", {Key::Escape}, {"Panel/Frame/CloseBtn", "Panel/CancelBtn", "CancelBtn"}},
   };

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/data/assets.h"
+#include "engine/input/input.h"
+#include "engine/input/input_event.h"
+#include "engine/input/key.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "game/ai/ai_data_about_player.h"
@@ -195,6 +198,23 @@ TEST_F(MonitorPanelTest, HudMessagesWaitWhileThePanelIsOnScreen) {
   Close();
   StepSeconds(1);
   EXPECT_EQ(hud->MassageListCount(), 0) << "and shows once the panel has gone";
+}
+
+TEST_F(MonitorPanelTest, EnterPressesTheActionButtonAndEscapeClosesThePanel) {
+  OpenWith("keys", false);
+  auto press = [this](engine::Key k) {
+    engine::Input::PushEvent(engine::InputEvent::KeyDown(k));
+    Step();
+    engine::Input::PushEvent(engine::InputEvent::KeyUp(k));
+    Step();
+  };
+  press(engine::Key::Enter);
+  EXPECT_EQ(pressed, 1);
+  press(engine::Key::Escape);
+  StepSeconds(0.6);
+  EXPECT_FALSE(panel->IsActive());
+  press(engine::Key::Enter);
+  EXPECT_EQ(pressed, 1) << "a hidden button takes no key";
 }
 
 }  // namespace

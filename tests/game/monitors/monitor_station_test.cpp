@@ -111,10 +111,12 @@ TEST_F(MonitorRoom, ThePowerSliderStartsWhereItsReceiverLeftIt) {
   EXPECT_EQ(ScreenText(), Hint("GeneratorPower"));
   panel->slider->value(63);
   EXPECT_EQ(receiver->recivedValue, 63);
+  EXPECT_EQ(panel->sliderValueText->text, "63") << "the number beside the slider";
   Close();
   receiver->recivedValue = 41;
   Open(station);
   EXPECT_FLOAT_EQ(panel->slider->value(), 41);
+  EXPECT_EQ(panel->sliderValueText->text, "41");
   EXPECT_TRUE(panel->slider->interactable());
   // The other power monitors kept their own values.
   EXPECT_EQ(On<MonitorEventsReciever>("PowerMonitor1")->recivedValue, 0);
