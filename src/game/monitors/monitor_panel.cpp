@@ -21,6 +21,7 @@ namespace game {
 
 ENGINE_REGISTER_COMPONENT(MonitorPanel, "MonitorPanel") {
   t.Field("timelinePlayer", &MonitorPanel::timelinePlayer)
+      .Field("panelObject", &MonitorPanel::panelObject)
       .Field("openPanelAnim", &MonitorPanel::openPanelAnim)
       .Field("closePanelAnim", &MonitorPanel::closePanelAnim)
       .Field("closeBtn", &MonitorPanel::closeBtn)
@@ -71,6 +72,9 @@ void MonitorPanel::Start() {
   if (closeBtn) closeBtn->onClick.AddListener(*this, [this] { ClosePanel(); });
   ShowObject(image.get(), false);
   if (RGBCodePanel) RGBCodePanel->SetActive(false);
+  if (!panelObject)
+    if (engine::Transform* child = transform().Find("Panel")) panelObject = &child->gameObject();
+  if (panelObject && !panelIsActive && !inProcess) panelObject->SetActive(false);
 }
 
 void MonitorPanel::ResetStaticFields() {

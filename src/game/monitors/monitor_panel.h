@@ -45,6 +45,9 @@ class MonitorPanel : public Singletone<MonitorPanel>, public IPanel {
   static inline engine::Event<> e_MonitorPanelClosed;
 
   engine::Ref<engine::TimelinePlayer> timelinePlayer;
+  // What the sequences show and hide; by default the child "Panel". It is authored
+  // shown, so its labels wake with the scene and take their texts, and hidden at start.
+  engine::Ref<engine::GameObject> panelObject;
   std::shared_ptr<engine::TimelineAsset> openPanelAnim, closePanelAnim;
   engine::Ref<engine::Button> closeBtn;
   engine::Ref<engine::Button> actionButton;

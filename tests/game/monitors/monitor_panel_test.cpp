@@ -42,6 +42,16 @@ TEST_F(MonitorPanelTest, EveryPartIsFoundAndHiddenBeforeTheFirstOpening) {
   EXPECT_FALSE(panel->image->gameObject().activeSelf());
   EXPECT_FALSE(panel->RGBCodePanel->activeSelf());
   EXPECT_FALSE(panel->IsActive() || panel->InProcess());
+  EXPECT_FALSE(panel->panelObject->activeSelf()) << "the panel starts hidden";
+  // Its labels woke with the scene and show their texts.
+  for (const char* button : {"CancelBtn", "AcceptActionBtn"})
+    EXPECT_NE(
+        engine::FindChildComponent<engine::Text>(
+            engine::FindChildComponent<engine::Button>(panel->transform(), button)->transform(),
+            "Label")
+            ->text,
+        "")
+        << button;
 }
 
 TEST_F(MonitorPanelTest, TheSliderReportsEveryChangeRoundedAndOnceMoreOnClosing) {
