@@ -1,17 +1,21 @@
 #include "game/hud/pause_panel_controller.h"
 
+#include "engine/ads/ad_unit_service.h"
+#include "engine/ads/placement_service.h"
 #include "engine/anim/timeline_asset.h"
 #include "engine/anim/timeline_player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/data/register.h"
 #include "engine/data/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/find_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "game/ads_shop/ads_script.h"
 #include "game/audio/audio_controller.h"
 #include "game/framework/global_settings.h"
 #include "game/hud/settings_steps.h"
@@ -19,7 +23,6 @@
 #include "game/player/first_person_controller_my.h"
 #include "game/player/fps_animator_controller.h"
 #include "game/story/massage_box.h"
-#include "game/story/story_hooks.h"
 
 namespace game {
 
@@ -44,9 +47,17 @@ namespace {
 constexpr const char* kMainMenuScene = "MainMenu";
 
 // Leaving the pause panel is a natural break: an advert may show there whatever the play time,
-// unless adverts are blocked (the advert service's own rule for a forced one).
+// unless adverts are blocked.
 void OfferForcedInterstitial() {
-  if (const auto& interstitial = StoryHooks::Get().showInterstitial) interstitial(true);
+  AdsScript::ShowInterstitialForced();
+}
+
+// Our adverts are drawn inside the game's own frame loop, so the game would run on under one
+// that the continue brought up: the pause holds until it is gone.
+bool AdvertOnScreen() {
+  engine::World& world = engine::World::Current();
+  return world.GetService<engine::PlacementService>().shown() ||
+         world.GetService<engine::AdUnitService>().shown();
 }
 
 void SetMixer(const char* parameter, float value) {
@@ -176,7 +187,7 @@ void PausePanelController::PauseFinish() {
 }
 
 engine::Routine PausePanelController::PauseFinishCor() {
-  while (Playing()) co_await engine::Wait::NextFrame();
+  while (Playing() || AdvertOnScreen()) co_await engine::Wait::NextFrame();
   engine::Time::timeScale(1);
   if (MassageBox* box = MassageBox::Instance()) box->UnPauseMassage();
   inProcess = false;

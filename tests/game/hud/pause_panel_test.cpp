@@ -14,6 +14,8 @@
 #include "engine/prefs/preferences.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads_shop/ads_fixture.h"
+#include "game/ads_shop/ads_script.h"
 #include "game/audio/audio_controller.h"
 #include "game/framework/global_settings.h"
 #include "game/framework/menu_controller.h"
@@ -22,7 +24,6 @@
 #include "game/hud/settings_steps.h"
 #include "game/hud/slider_text_value.h"
 #include "game/story/massage_box.h"
-#include "game/story/story_hooks.h"
 #include "support/result_check.h"
 #include "support/ui_world.h"
 
@@ -46,15 +47,18 @@ class SettingsWorld : public testing_support::UiTest {
  protected:
   SettingsWorld() {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    savedInterstitial_ = StoryHooks::Get().showInterstitial;
-    StoryHooks::Get().showInterstitial = [this](bool forced) { adverts.push_back(forced); };
+    ResetAdverts();
+    // Well inside the first two minutes of play, where only a forced advert may come.
+    GlobalSettings::GameTime(100);
     GlobalSettings::ChangeLanguage.Subscribe(this, [this] { ++languageChanges; });
   }
   ~SettingsWorld() override {
-    StoryHooks::Get().showInterstitial = savedInterstitial_;
     GlobalSettings::ChangeLanguage.Unsubscribe(this);
-    engine::Time::timeScale(1);
+    ResetAdverts();
   }
+  // Whether an interstitial was asked for: every attempt that the switch lets through is
+  // counted as the last advert's play time, shown or not.
+  bool AdvertAskedFor() const { return GlobalSettings::LastAdsTime() == 100; }
 
   void Instantiate(const char* path) {
     auto prefab = engine::Assets::Get<engine::Prefab>(path);
@@ -75,11 +79,7 @@ class SettingsWorld : public testing_support::UiTest {
     return value;
   }
 
-  std::vector<bool> adverts;
   int languageChanges = 0;
-
- private:
-  std::function<void(bool)> savedInterstitial_;
 };
 
 // The HUD with the message box and the pause button, the shipped pause panel, the mixer.
@@ -128,10 +128,10 @@ TEST_F(PausePanelTest, PauseHoldsGameTimeAndTheMessageFromOpeningToTheEndOfClosi
   EXPECT_EQ(pause->pausePanel->transform().localScale().x, 1);
   pause->PauseStart();  // while open: ignored
   EXPECT_FALSE(pause->inProcess);
-  EXPECT_TRUE(adverts.empty());
+  EXPECT_FALSE(AdvertAskedFor());
 
   pause->continueBtn->onClick.Invoke();
-  EXPECT_EQ(adverts, std::vector<bool>{true});  // forced, whatever the play time
+  EXPECT_TRUE(AdvertAskedFor());  // forced, whatever the play time
   Step();
   ASSERT_TRUE(pause->inProcess);
   EXPECT_EQ(engine::Time::timeScale(), 0);  // the closing sequence still runs
@@ -151,16 +151,43 @@ TEST_F(PausePanelTest, AContinueWithThePanelClosedLeavesTimeStoppedByAnotherPane
   StepSeconds(1);
   EXPECT_EQ(engine::Time::timeScale(), 0);
   EXPECT_TRUE(box->pauseMassage);
-  EXPECT_TRUE(adverts.empty());
+  EXPECT_FALSE(AdvertAskedFor());
 }
 
 TEST_F(PausePanelTest, BackToTheMenuRestoresTimeAndOffersTheForcedAdvert) {
   Open();
   pause->ToMainMenu();
   EXPECT_EQ(engine::Time::timeScale(), 1);
-  EXPECT_EQ(adverts, std::vector<bool>{true});
+  EXPECT_TRUE(AdvertAskedFor());
   StepSeconds(0.5);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
+}
+
+TEST_F(PausePanelTest, WhileAdvertsAreSwitchedOffContinueAsksForNone) {
+  AdsScript::blockAds = true;
+  Open();
+  pause->PauseFinish();
+  StepSeconds(1);
+  EXPECT_FALSE(AdvertAskedFor());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(PausePanelTest, TheGameStaysStoppedUnderTheAdvertTheContinueBrings) {
+  Make("Ads")->AddComponent<AdsScript>();
+  StepSeconds(1);
+  Open();
+  pause->PauseFinish();
+  StepSeconds(2);  // well past the closing sequence
+  ASSERT_NE(ShownAdvert(), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_TRUE(box->pauseMassage);
+  EXPECT_TRUE(pause->inProcess);
+  TapAdvertClose();
+  StepSeconds(0.5);
+  EXPECT_EQ(ShownAdvert(), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(box->pauseMassage);
+  EXPECT_FALSE(pause->panelIsActive || pause->inProcess);
 }
 
 TEST_F(PausePanelTest, VolumeSlidersStoreTheirValueAndDriveTheMixerThroughTheCurve) {
