@@ -1,61 +1,31 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ai_bench_town.h"
 #include "engine/anim/character_motor.h"
-#include "engine/core/application.h"
-#include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
-#include "engine/data/assets.h"
-#include "engine/data/prefab.h"
 #include "engine/math/animation_curve.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/nav/nav_service.h"
-#include "engine/nav/navigation.h"
-#include "engine/physics/box_collider.h"
-#include "engine/prefs/preferences.h"
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_data_about_player.h"
-#include "game/ai/ai_raycaster.h"
-#include "game/ai/trigger_reaction_controller.h"
-#include "support/nav_town.h"
-#include "support/test_paths.h"
 
 using engine::Vector3;
 
 namespace {
 
-// A character and its eyes whose per-frame steps the benchmark runs itself, so
-// that the clock sees only the AI's own work: the world's frame calls the no-ops.
+using bench_support::BenchEyes;
+
+// A character whose per-frame step the benchmark runs itself, so that the
+// clock sees only the AI's own work: the world's frame calls the no-op.
 class BenchCharacter : public game::AI_Controller {
  public:
   void Update() override {}
   void Step() { AI_Controller::Update(); }
 };
-class BenchEyes : public game::AI_Raycaster {
- public:
-  void Update() override {}
-  void Look() { AI_Raycaster::Update(); }
-};
-
-// The town's boxes as static colliders, so that sight rays meet its walls.
-void AddTownColliders(const engine::NavBuildInput& input) {
-  auto add = [](const engine::NavBox& box) {
-    engine::GameObject* go = engine::GameObject::Create("Wall");
-    go->transform().SetPositionAndRotation(box.center, box.rotation);
-    go->transform().localScale(box.halfExtents * 2.0f);
-    go->AddComponent<engine::BoxCollider>();
-  };
-  for (const engine::NavWalkableBox& w : input.walkableBoxes) add(w.box);
-  for (const engine::NavBox& b : input.obstacleBoxes) add(b);
-}
 
 // The benchmark town with `count` characters in its streets, each with its
 // eyes: three in four patrol between points spread over the town (and glance
@@ -65,45 +35,14 @@ void AddTownColliders(const engine::NavBuildInput& input) {
 // player's footstep reaches all of them as if indoors.
 class CrowdWorld {
  public:
-  explicit CrowdWorld(int count) : dir_(testing_support::FreshTempDir("bench-ai")) {
-    engine::Application::persistentDataPath(dir_);
-    (void)engine::Preferences::Open(dir_ / "prefs.sqlite3");
-    engine::WorldOptions options;
-    options.clock = std::make_unique<engine::FixedStepClock>(1.0 / 60.0);
-    world_.emplace(std::move(options));
-    const engine::NavBuildInput town = testing_support::MakeNavTown(4, 3).input;
-    world_->GetService<engine::NavService>().Build(town);
-    AddTownColliders(town);
-
-    engine::GameObject::Create("AIDataAboutPlayer")->AddComponent<game::AIDataAboutPlayer>();
-    engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    auto prefab = engine::Assets::Get<engine::Prefab>("prefabs/player.json");
-    if (!prefab) {
-      error_ = prefab.error().Text();
-      return;
-    }
-    player_ = engine::Instantiate(**prefab, Street(12, 12), engine::Quaternion());
-    game::AIDataAboutPlayer::playerTransform = &player_->transform();
-    game::AIDataAboutPlayer::Instance()->lastClosestPoint = player_->transform().position();
-    game::TriggerReactionController::playerIndoor = true;
-
+  explicit CrowdWorld(int count) : town_("bench-ai", Street(12, 12)) {
+    if (!town_.error().empty()) return;
     std::mt19937 rng(5);
-    std::uniform_real_distribution<float> x(0, 200), z(0, 120);
-    auto meshPoint = [&] {
-      while (true)
-        if (auto hit =
-                engine::Navigation::SamplePosition({x(rng), 0, z(rng)}, 1, engine::kAllAreas))
-          if (hit->position.y < 1) return hit->position;
-    };
-    engine::GameObject* patrol = engine::GameObject::Create("Patrol");
-    for (int i = 0; i < 12; ++i) {
-      engine::GameObject* p = engine::GameObject::Create("P", &patrol->transform());
-      p->transform().position(meshPoint());
-    }
+    engine::Transform* patrol = bench_support::AiBenchTown::PatrolPoints(rng);
     for (int i = 0; i < count; ++i) {
       engine::GameObject* go = engine::GameObject::Create("Guard" + std::to_string(i));
       go->SetActive(false);
-      go->transform().position(meshPoint());
+      go->transform().position(bench_support::AiBenchTown::MeshPoint(rng));
       auto* agent = go->AddComponent<engine::NavMeshAgent>();
       agent->speed = 0.3f;
       agent->radius = 0.35f;
@@ -116,30 +55,22 @@ class CrowdWorld {
       auto* eyes = go->AddComponent<BenchEyes>();
       eyes->layermask = 257;
       eyes_.push_back(eyes);
-      c->pathPointsParent = &patrol->transform();
+      c->pathPointsParent = patrol;
       c->noiseByDistance = engine::AnimationCurve::Linear(0, 1, 25, 0);
       go->SetActive(true);
       characters_.push_back(c);
     }
-    world_->Step(2);
+    town_.Step(2);
     for (size_t i = 0; i < characters_.size(); ++i) {
       BenchCharacter* c = characters_[i];
       if (i % 4 == 0) {
         c->StateChanger(game::AI_State::Pursuit);
         c->onTarget = true;
-        c->lastSightPosition = player_->transform().position();
+        c->lastSightPosition = town_.player().transform().position();
       } else {
         c->StateChanger(game::AI_State::Walk);
       }
     }
-  }
-  ~CrowdWorld() {
-    world_.reset();
-    game::AIDataAboutPlayer::playerTransform.reset();
-    game::TriggerReactionController::playerIndoor = false;
-    engine::Preferences::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   // The AI's work of one frame: every character's step, and on every 30th
@@ -149,24 +80,21 @@ class CrowdWorld {
     for (BenchCharacter* c : characters_) c->Step();
     if (frame % 30 == 0)
       game::AIDataAboutPlayer::Instance()->noise(
-          game::Noise(0.8f, player_->transform().position()));
+          game::Noise(0.8f, town_.player().transform().position()));
   }
   // The rest of the frame: the engine moves the agents, runs the routines.
-  void EngineFrame() { world_->Step(1); }
+  void EngineFrame() { town_.Step(1); }
 
  private:
   // A point in the street grid: the streets run between the 30 m x 20 m blocks.
   static Vector3 Street(float x, float z) { return {x, 0, z}; }
 
-  std::filesystem::path dir_;
-  std::optional<engine::World> world_;
-  engine::GameObject* player_ = nullptr;
+  bench_support::AiBenchTown town_;
   std::vector<BenchCharacter*> characters_;
   std::vector<BenchEyes*> eyes_;
-  std::string error_;
 
  public:
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return town_.error(); }
   // How many pursue, and how many see the player, right now.
   int Pursuing() const {
     int n = 0;
