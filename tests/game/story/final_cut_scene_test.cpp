@@ -7,6 +7,8 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/ui/button.h"
+#include "engine/ui/find_element.h"
+#include "engine/ui/text.h"
 #include "game/ai/ai_data_about_player.h"
 #include "game/ai/ai_optimizer.h"
 #include "game/interactives/automatic_door_system.h"
@@ -108,7 +110,10 @@ TEST_F(FinalScene, TheEndingSilencesTheLevelStopsTheEnemiesAndEndsInTheMenuWithT
   Step(31);
   EXPECT_FALSE(guard->activeSelf());
   StepSeconds(5.5);  // about six seconds into the sequence
-  EXPECT_TRUE(Obj("FinalTitle")) << "the closing title";
+  ASSERT_TRUE(Obj("FinalTitle")) << "the closing title";
+  auto* title = engine::FindChildComponent<engine::Text>(Obj("FinalTitle")->transform(), "Title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text, "THE END") << "in the player's language";
   EXPECT_TRUE(SaveFileExists()) << "nothing is erased during the sequence";
   EXPECT_EQ(engine::Preferences::GetInt("IntroComplete"), 1);
 

@@ -103,7 +103,9 @@ class StoryChainPlay : public StoryChain {
     Input::ClearAxis("Vertical");
     StopLooking();
     Vector3 at = Feet();
-    ADD_FAILURE() << "stuck at " << at.x << ", " << at.z << " turn left " << off << " fwd " << Eye().forward().x << "," << Eye().forward().y << "," << Eye().forward().z << (Body()->controlDisabled ? " (no control)" : "");
+    ADD_FAILURE() << "stuck at " << at.x << ", " << at.z << " turn left " << off << " fwd "
+                  << Eye().forward().x << "," << Eye().forward().y << "," << Eye().forward().z
+                  << (Body()->controlDisabled ? " (no control)" : "");
     return false;
   }
   void PressKey(engine::Key k) {
