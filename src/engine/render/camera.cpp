@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/data/register.h"
 #include "engine/render/render_service.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ ENGINE_REGISTER_COMPONENT(Camera, "Camera") {
       .Field("clearFlags", &Camera::clearFlags)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("cullingMask", &Camera::cullingMask)
-      .Field("depth", &Camera::depth);
+      .Field("depth", &Camera::depth)
+      .Field("targetTexture", &Camera::targetTexture);
 }
 
 namespace {

@@ -54,9 +54,22 @@ template <>
 struct AssetLoader<Sprite> {
   static SpriteResult Load(const std::filesystem::path& file) { return LoadSpriteFile(file); }
 };
+// A ".json" path names a render texture (render_texture_desc.h): a picture
+// that a camera draws into and raw images show.
 template <>
 struct AssetLoader<Texture> {
   static Result<std::shared_ptr<Texture>> Load(const std::filesystem::path& file) {
+    if (IsRenderTextureFile(file)) {
+      Result<RenderTextureDesc> desc = ReadRenderTextureDesc(file);
+      if (!desc) return desc.error();
+      auto texture = std::make_shared<Texture>();
+      texture->name = file.stem().string();
+      texture->width = desc->width;
+      texture->height = desc->height;
+      texture->format = desc->format;
+      texture->renderTexture = true;
+      return texture;
+    }
     SpriteResult sprite = LoadSpriteFile(file);
     if (!sprite) return sprite.error();
     return (*sprite)->texture;

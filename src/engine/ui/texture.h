@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/render_texture_desc.h"
+
 namespace engine {
 
 // A picture for the interface: either pixels in memory (a loaded sprite
@@ -18,6 +20,10 @@ struct Texture {
   std::uint32_t version = 0;
   // Non-zero: a renderer-owned picture; `pixels` stays empty.
   std::uint32_t renderTarget = 0;
+  // A render texture asset: the device makes its picture (cleared) as soon as
+  // something draws into it or shows it, in `format`.
+  bool renderTexture = false;
+  RenderTextureFormat format = RenderTextureFormat::RGBA8;
 };
 
 }  // namespace engine

@@ -66,7 +66,6 @@ struct GlDevice::Impl {
   int screenWidth = 1, screenHeight = 1;
   GlTarget screen;  // used when offscreen
   std::map<std::uint32_t, GlTarget> textureTargets;
-  std::uint32_t nextTargetId = 1;
   std::map<const Texture*, UploadedTexture> textures;
   int drawCalls = 0;
 
@@ -78,6 +77,7 @@ struct GlDevice::Impl {
   void Release();
   void BindScreen();
   void BindTarget(Texture& texture, int w, int h);
+  GlTarget& TargetOf(Texture& texture, int w, int h);
   // One camera's pass, in its phases.
   void DrawPass(const CameraPass& pass, const Lighting& lighting,
                 const std::vector<DebugLineDraw>* lines);
@@ -226,10 +226,27 @@ void GlDevice::Impl::BindScreen() {
   glViewport(0, 0, screenWidth, screenHeight);
 }
 
-void GlDevice::Impl::BindTarget(Texture& texture, int w, int h) {
+GlTarget& GlDevice::Impl::TargetOf(Texture& texture, int w, int h) {
+  // Numbered for the whole process, not per device: a render texture asset
+  // outlives the device that first drew it, and must never share a number
+  // with a texture of the next one.
+  static std::uint32_t nextTargetId = 1;
   if (texture.renderTarget == 0) texture.renderTarget = nextTargetId++;
   GlTarget& t = textureTargets[texture.renderTarget];
-  t.Resize(w, h);
+  bool fresh = t.fbo == 0;
+  t.Resize(w, h, texture.format == RenderTextureFormat::RGBA16F ? GL_RGBA16F : GL_RGBA8);
+  if (fresh) {
+    // A new picture starts clear, so a raw image shown before its camera
+    // first draws shows nothing rather than what the memory held.
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  return t;
+}
+
+void GlDevice::Impl::BindTarget(Texture& texture, int w, int h) {
+  GlTarget& t = TargetOf(texture, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glViewport(0, 0, w, h);
 }
@@ -457,9 +474,19 @@ void GlDevice::Impl::DrawLines(const CameraPass& pass, const std::vector<DebugLi
 GLuint GlDevice::Impl::TextureFor(const std::shared_ptr<Texture>& t, bool& flipV) {
   flipV = false;
   if (!t) return 0;
-  if (t->renderTarget != 0) {
+  if (t->renderTarget != 0 || t->renderTexture) {
     auto it = textureTargets.find(t->renderTarget);
-    return it == textureTargets.end() ? 0 : it->second.color;
+    if (it != textureTargets.end()) return it->second.color;
+    if (!t->renderTexture) return 0;
+    // Shown before any camera drew into it: the device makes the picture now,
+    // and the frame's drawing goes on where it was.
+    GLint frameBuffer = 0, viewport[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameBuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLuint color = TargetOf(*t, std::max(1, t->width), std::max(1, t->height)).color;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameBuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return color;
   }
   // Image files keep their top row first; sampling flips so uv stays lower-left based.
   flipV = true;

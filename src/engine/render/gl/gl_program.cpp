@@ -56,15 +56,17 @@ Result<GLuint> LinkGlProgram(const char* vertex, const char* fragment, const cha
   return p;
 }
 
-void GlTarget::Resize(int w, int h) {
-  if (fbo && w == width && h == height) return;
+void GlTarget::Resize(int w, int h, GLenum format) {
+  if (fbo && w == width && h == height && format == internalFormat) return;
   Release();
   width = w;
   height = h;
+  internalFormat = format;
   glGenFramebuffers(1, &fbo);
   glGenTextures(1, &color);
   glBindTexture(GL_TEXTURE_2D, color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  GLenum type = format == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, GL_RGBA, type, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -30,8 +30,11 @@ struct GlTarget {
   GLuint fbo = 0, color = 0, depthStencil = 0;
   int width = 0, height = 0;
 
-  // Makes the picture `w` x `h`, keeping it if it already is.
-  void Resize(int w, int h);
+  GLenum internalFormat = GL_RGBA8;
+
+  // Makes the picture `w` x `h` in `format` (GL_RGBA8 or GL_RGBA16F), keeping
+  // it if it already is.
+  void Resize(int w, int h, GLenum format = GL_RGBA8);
   void Release();
 };
 
