@@ -16,12 +16,12 @@ ENGINE_REGISTER_RECORD(OverlayStateLook, "OverlayStateLook") {
 }
 
 ENGINE_REGISTER_COMPONENT(OverlayStateFader, "OverlayStateFader") {
-  t.Field("states", &OverlayStateFader::states);
+  t.Field("states", &OverlayStateFader::states).Field("graphic", &OverlayStateFader::graphic);
 }
 
 void OverlayStateFader::Start() {
   animator_ = GetComponent<engine::Animator>();
-  graphic_ = GetComponent<engine::Graphic>();
+  if (!graphic) graphic = GetComponent<engine::Graphic>();
   hashes_.clear();
   for (OverlayStateLook& look : states) {
     look.alpha.SortKeys();
@@ -35,8 +35,8 @@ void OverlayStateFader::LateUpdate() {
 
 void OverlayStateFader::Apply() {
   engine::Animator* animator = animator_.get();
-  engine::Graphic* graphic = graphic_.get();
-  if (!animator || !graphic || !animator->isActiveAndEnabled() || !animator->controller) {
+  engine::Graphic* target = graphic.get();
+  if (!animator || !target || !animator->isActiveAndEnabled() || !animator->controller) {
     lastEntry_ = -1;
     return;
   }
@@ -45,14 +45,14 @@ void OverlayStateFader::Apply() {
   for (std::size_t i = 0; i < hashes_.size() && entry < 0; ++i)
     if (hashes_[i] == info.shortNameHash) entry = static_cast<int>(i);
   if (entry < 0) {
-    if (lastEntry_ >= 0) graphic->color.a = Look(lastEntry_, 1);
+    if (lastEntry_ >= 0) target->color.a = Look(lastEntry_, 1);
     lastEntry_ = -1;
     return;
   }
   float t = info.normalizedTime;
   // A looping state plays its look once per pass.
   t = info.loop ? t - std::floor(t) : std::clamp(t, 0.0f, 1.0f);
-  graphic->color.a = Look(entry, t);
+  target->color.a = Look(entry, t);
   lastEntry_ = entry;
 }
 

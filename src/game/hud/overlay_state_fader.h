@@ -34,6 +34,9 @@ struct OverlayStateLook {
 class OverlayStateFader : public engine::Component {
  public:
   std::vector<OverlayStateLook> states;
+  // The graphic that takes the looks; unset: the one on this object. (The
+  // mini map's animator sits on the map, and its blink shows on the marker.)
+  engine::Ref<engine::Graphic> graphic;
 
   void Start() override;
   void LateUpdate() override;
@@ -44,7 +47,6 @@ class OverlayStateFader : public engine::Component {
   float Look(int entry, float t) const;
 
   engine::Ref<engine::Animator> animator_;
-  engine::Ref<engine::Graphic> graphic_;
   std::vector<std::uint64_t> hashes_;  // per entry of `states`
   int lastEntry_ = -1;                 // the entry applied last frame, or -1
 };
