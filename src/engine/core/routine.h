@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/handle.h"
@@ -85,6 +86,9 @@ struct RoutineAwaitable {
   void await_resume() const {}
 };
 
+template <class F>
+concept OwnsNothing = std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct WaitAwaitable {
   RoutineWait wait;
   bool await_ready() const { return false; }
@@ -112,13 +116,20 @@ struct Wait {
   static detail::WaitAwaitable RealSeconds(double s) {
     return {RoutineWait(RoutineWait::Kind::RealSeconds, s)};
   }
-  // Until the predicate holds (checked once a frame).
-  static detail::WaitAwaitable Until(std::function<bool()> p) {
-    return {RoutineWait(RoutineWait::Kind::Until, 0, std::move(p))};
+  // Until the predicate holds (checked once a frame). The predicate must own
+  // nothing (capture `this`, pointers, references, Refs): our compiler destroys
+  // a temporary in a `co_await` expression twice, which releases an owning
+  // capture (a shared pointer, a string) once too often.
+  template <class F>
+  requires detail::OwnsNothing<F>
+  static detail::WaitAwaitable Until(F&& p) {
+    return {RoutineWait(RoutineWait::Kind::Until, 0, std::function<bool()>(std::forward<F>(p)))};
   }
-  // While the predicate holds (checked once a frame).
-  static detail::WaitAwaitable While(std::function<bool()> p) {
-    return {RoutineWait(RoutineWait::Kind::While, 0, std::move(p))};
+  // While the predicate holds (checked once a frame); the same rule.
+  template <class F>
+  requires detail::OwnsNothing<F>
+  static detail::WaitAwaitable While(F&& p) {
+    return {RoutineWait(RoutineWait::Kind::While, 0, std::function<bool()>(std::forward<F>(p)))};
   }
 };
 

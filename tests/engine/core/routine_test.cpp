@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ struct Late : Component {
 };
 
 using Routines = WorldTest;
+
+template <class F>
+concept WaitsUntil = requires(F f) {
+  Wait::Until(std::move(f));
+};
+template <class F>
+concept WaitsWhile = requires(F f) {
+  Wait::While(std::move(f));
+};
 
 }  // namespace
 
@@ -259,4 +269,16 @@ TEST_F(Routines, StartingOnAnInactiveObjectSaysWhyNothingRuns) {
   EXPECT_FALSE(s->StartRoutine(s->Sequence()));
   EXPECT_TRUE(s->log.empty());
   EXPECT_EQ(log.Count("StartRoutine on Sleepy: the object is inactive"), 1);
+}
+
+// A wait predicate that owns something is refused where it is written: our
+// compiler destroys a temporary in a co_await expression twice, and an owned
+// shared pointer was released once too often when the routine ended.
+TEST(RoutineWaits, APredicateThatOwnsStateIsRefusedOneThatBorrowsIsTaken) {
+  auto owning = [p = std::make_shared<bool>(true)] { return *p; };
+  bool flag = true;
+  auto borrowing = [&flag] { return flag; };
+  static_assert(!WaitsUntil<decltype(owning)> && !WaitsWhile<decltype(owning)>);
+  static_assert(WaitsUntil<decltype(borrowing)> && WaitsWhile<decltype(borrowing)>);
+  EXPECT_TRUE(owning() && borrowing());
 }
