@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Writes the town scene, data/scenes/Game.json, from the modules beside this file.
+
+    python3 tools/town/make_town.py           writes the scene
+    python3 tools/town/make_town.py --check   exits 1 when the committed scene is stale
+
+Each place of the town (the street, the cafe, the office, the power station, the
+tower) is one module with a build() that returns a shapes.Part: its root objects,
+the quests it owns and the hints it shows. This file gathers them, fills the
+storyline's quest list and the hint table, and refuses two places that claim the
+same quest, hint or root name.
+"""
+
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import cafe  # noqa: E402
+import office  # noqa: E402
+import street  # noqa: E402
+import systems  # noqa: E402
+
+SCENE = os.path.join(HERE, "..", "..", "data", "scenes", "Game.json")
+
+# In the order of the story, which is also the order of the quest list.
+PLACES = [street, cafe, office]
+
+
+def gather():
+    objects, quests, popups = [], [], {}
+    for entry in systems.COMMON_POPUPS:
+        popups[entry[0]] = entry
+    for place in PLACES:
+        part = place.build()
+        objects += part.objects
+        quests += part.quests
+        for entry in part.popups:
+            if entry[0] in popups and popups[entry[0]] != entry:
+                raise SystemExit(f"{place.__name__}: hint {entry[0]} is set twice, differently")
+            popups[entry[0]] = entry
+    names = [q["questName"] for q in quests]
+    dupes = sorted({n for n in names if names.count(n) > 1})
+    if dupes:
+        raise SystemExit(f"quests claimed twice: {', '.join(dupes)}")
+    table = [{"name": n, "showLimit": limit, "interval": interval}
+             for n, limit, interval in popups.values()]
+    objects += systems.objects(quests, table)
+    roots = [o["name"] for o in objects]
+    dupes = sorted({n for n in roots if roots.count(n) > 1})
+    if dupes:
+        raise SystemExit(f"root objects named twice: {', '.join(dupes)}")
+    return {"objects": objects}
+
+
+def render(scene):
+    lines = [json.dumps(o, ensure_ascii=False) for o in scene["objects"]]
+    return '{"objects": [\n  ' + ",\n  ".join(lines) + "\n]}\n"
+
+
+def main(argv):
+    text = render(gather())
+    path = os.path.normpath(SCENE)
+    if "--check" in argv:
+        with open(path, encoding="utf-8") as f:
+            if f.read() != text:
+                print(f"{path} is stale: run python3 tools/town/make_town.py", file=sys.stderr)
+                return 1
+        return 0
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
