@@ -113,6 +113,11 @@ void TimelinePlayer::Play() {
   playhead_.Play();
 }
 
+void TimelinePlayer::Play(std::shared_ptr<TimelineAsset> asset) {
+  playableAsset = std::move(asset);
+  Play();
+}
+
 void TimelinePlayer::Pause() {
   playhead_.Pause();
 }

@@ -41,6 +41,9 @@ class TimelinePlayer : public Component {
   // From a stop: starts playableAsset from 0. From a pause: goes on.
   // While playing the same asset: nothing.
   void Play();
+  // Makes `asset` the one to play and plays it: a panel's open and close sequences share one
+  // player this way.
+  void Play(std::shared_ptr<TimelineAsset> asset);
   void Pause();
   void Stop();
 

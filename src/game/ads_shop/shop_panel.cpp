@@ -124,8 +124,7 @@ bool ShopPanel::Playing() const {
 
 void ShopPanel::Play(const std::shared_ptr<engine::TimelineAsset>& anim) {
   if (!timelinePlayer || !anim) return;
-  timelinePlayer->playableAsset = anim;
-  timelinePlayer->Play();
+  timelinePlayer->Play(anim);
 }
 
 void ShopPanel::OpenPanel(const std::vector<std::shared_ptr<InventoryItemSC>>& inventoryItemsList) {

@@ -94,8 +94,7 @@ void MenuController::CheckContinueBtn() {
 
 void MenuController::PlayTimeline(const std::shared_ptr<engine::TimelineAsset>& asset) {
   if (!timelinePlayer) return;
-  timelinePlayer->playableAsset = asset;
-  timelinePlayer->Play();
+  timelinePlayer->Play(asset);
 }
 
 void MenuController::SettingsOpen() {

@@ -157,8 +157,7 @@ bool PausePanelController::Playing() const {
 
 void PausePanelController::Play(const std::shared_ptr<engine::TimelineAsset>& anim) {
   if (!timelinePlayer || !anim) return;
-  timelinePlayer->playableAsset = anim;
-  timelinePlayer->Play();
+  timelinePlayer->Play(anim);
 }
 
 void PausePanelController::PauseStart() {

@@ -62,8 +62,7 @@ void CodePanelController::OpenPanel(std::string input_checkedValue,
   callbackToOpenLock = std::move(callback);
   inProcess = true;
   if (timelinePlayer && openPanelAnim) {
-    timelinePlayer->playableAsset = openPanelAnim;
-    timelinePlayer->Play();
+    timelinePlayer->Play(openPanelAnim);
   }
   if (AIDataAboutPlayer* ai = AIDataAboutPlayer::Instance()) ai->openedPanel(this);
   StartRoutine(OpenPanelCor());
@@ -79,8 +78,7 @@ void CodePanelController::ClosePanel() {
   if (inProcess) return;
   inProcess = true;
   if (timelinePlayer && closePanelAnim) {
-    timelinePlayer->playableAsset = closePanelAnim;
-    timelinePlayer->Play();
+    timelinePlayer->Play(closePanelAnim);
   }
   if (AIDataAboutPlayer* ai = AIDataAboutPlayer::Instance()) ai->openedPanel(nullptr);
   StartRoutine(ClosePanelCor());

@@ -26,8 +26,7 @@ engine::Routine CrateController::OpenCloseCap() {
   if (timelinePlayer) {
     std::shared_ptr<engine::TimelineAsset> clip = closed ? openAnim : closeAnim;
     if (clip) {
-      timelinePlayer->playableAsset = clip;
-      timelinePlayer->Play();
+      timelinePlayer->Play(clip);
     }
   }
   while (timelinePlayer && timelinePlayer->isPlaying()) co_await engine::Wait::NextFrame();

@@ -71,8 +71,7 @@ void RGBCodePanelController::ClosePanel() {
 
 engine::Routine RGBCodePanelController::WaitForTimeline(bool opening) {
   if (timelinePlayer) {
-    timelinePlayer->playableAsset = opening ? openPanelAnim : closePanelAnim;
-    timelinePlayer->Play();
+    timelinePlayer->Play(opening ? openPanelAnim : closePanelAnim);
     engine::Ref<engine::TimelinePlayer> player = timelinePlayer;
     co_await engine::Wait::Until([player] { return !player || !player->isPlaying(); });
   }

@@ -109,8 +109,7 @@ bool MonitorPanel::Playing() const {
 
 void MonitorPanel::Play(const std::shared_ptr<engine::TimelineAsset>& clip) {
   if (!timelinePlayer || !clip) return;
-  timelinePlayer->playableAsset = clip;
-  timelinePlayer->Play();
+  timelinePlayer->Play(clip);
 }
 
 void MonitorPanel::OpenPanel(const std::string& text,

@@ -64,8 +64,7 @@ void HelpPanelController::Start() {
 
 void HelpPanelController::Play(const std::shared_ptr<engine::TimelineAsset>& anim) {
   if (!timelinePlayer) return;
-  timelinePlayer->playableAsset = anim;
-  timelinePlayer->Play();
+  timelinePlayer->Play(anim);
 }
 
 void HelpPanelController::OpenPanel() {
