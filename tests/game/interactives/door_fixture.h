@@ -13,6 +13,7 @@
 #include "game/interactives/automatic_door_system.h"
 #include "game/interactives/door_hooks.h"
 #include "game/player/fps_animator_controller.h"
+#include "support/restore.h"
 #include "support/world_fixture.h"
 
 namespace game {
@@ -23,7 +24,7 @@ namespace game {
 // physics does after a step.
 class DoorWorld : public testing_support::WorldTest {
  protected:
-  ~DoorWorld() override { DoorHooks::Get() = DoorHooks::Defaults(); }
+  testing_support::Restore<DoorHooks> doorHooks{DoorHooks::Get()};
 
   AutomaticDoorSystem* MakeDoor(const std::string& id, bool locked, bool withLeaf = true) {
     engine::GameObject* root = Make("Door_" + id);

@@ -29,6 +29,7 @@
 #include "game/inventory/inventory_ui_slot.h"
 #include "game/player/fps_animator_controller.h"
 #include "game/story/storyline.h"
+#include "support/restore.h"
 #include "support/test_paths.h"
 #include "support/world_fixture.h"
 
@@ -40,11 +41,11 @@ using engine::Vector3;
 
 class DoorsHall : public testing_support::WorldTest {
  protected:
+  testing_support::Restore<DoorHooks> doorHooks{DoorHooks::Get()};
   DoorsHall() {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
     Load();
   }
-  ~DoorsHall() override { DoorHooks::Get() = DoorHooks::Defaults(); }
   void Load() {
     ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("test/DoorsHall")));
     Step(20);

@@ -14,6 +14,7 @@
 #include "game/interactives/manual_door.h"
 #include "game/interactives/manual_door_controller.h"
 #include "game/story/storyline.h"
+#include "support/restore.h"
 #include "support/world_fixture.h"
 
 namespace game {
@@ -23,13 +24,11 @@ using engine::Quaternion;
 
 class ManualDoorTest : public testing_support::WorldTest {
  protected:
+  testing_support::Restore<DoorHooks> doorHooks{DoorHooks::Get()};
   ManualDoorTest() {
     DoorHooks::Get().showInterstitial = [this] { ++adverts; };
   }
-  ~ManualDoorTest() override {
-    DoorHooks::Get() = DoorHooks::Defaults();
-    AIDataAboutPlayer::pursuit = false;
-  }
+  ~ManualDoorTest() override { AIDataAboutPlayer::pursuit = false; }
   // A door whose own object is the leaf, swinging 90 degrees at 45 per second.
   ManualDoor* MakeDoor(const std::string& id, bool locked = false) {
     engine::GameObject* leaf = Make(id);

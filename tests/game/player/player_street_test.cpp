@@ -26,6 +26,7 @@
 #include "game/player/player_hooks.h"
 #include "game/player/stamina_meter_monitor.h"
 #include "game/player/stamina_restor_health_box.h"
+#include "support/restore.h"
 #include "support/test_paths.h"
 #include "support/world_fixture.h"
 
@@ -37,6 +38,7 @@ using engine::Vector3;
 
 class PlayerStreet : public testing_support::WorldTest {
  protected:
+  testing_support::Restore<PlayerHooks> playerHooks{PlayerHooks::Get()};
   PlayerStreet() {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
     PlayerHooks::Get().noise = [this](const Noise& n) { noises.push_back(n); };
@@ -46,10 +48,7 @@ class PlayerStreet : public testing_support::WorldTest {
     Step(30);  // settle on the ground
     noises.clear();
   }
-  ~PlayerStreet() override {
-    Input::ClearAxes();
-    PlayerHooks::Get() = PlayerHooks();
-  }
+  ~PlayerStreet() override { Input::ClearAxes(); }
   FirstPersonController_My& controller() { return *body->GetFirstPersonController(); }
   Vector3 position() { return body->playerTransform->position(); }
   float MeterFill() {

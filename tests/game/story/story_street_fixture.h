@@ -22,6 +22,7 @@
 #include "game/story/massage_box.h"
 #include "game/story/story_hooks.h"
 #include "game/story/storyline.h"
+#include "support/restore.h"
 #include "support/test_paths.h"
 #include "support/world_fixture.h"
 
@@ -33,13 +34,13 @@ namespace game {
 // is a continued one without a save, so nothing is under way when a test begins.
 class StoryStreet : public testing_support::WorldTest {
  protected:
+  testing_support::Restore<StoryHooks> storyHooks{StoryHooks::Get()};
   explicit StoryStreet(bool introComplete = true) {
     engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
     if (introComplete) engine::Preferences::SetInt("IntroComplete", 1);
   }
   ~StoryStreet() override {
     engine::Time::timeScale(1);
-    StoryHooks::Get() = StoryHooks();
     for (engine::Event<>* e : {&Storyline::e_StartQuest, &Storyline::e_FinishQuest})
       e->Unsubscribe(this);
     Storyline::e_FinishQuestWithName.Unsubscribe(this);
