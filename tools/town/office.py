@@ -4,7 +4,7 @@ from shapes import Part
 
 QUESTS = [
     {"questName": "FindKeyCards", "singleTimes": True,
-     "objectsForHint": ["Building/WallFrontL", "Building/WallFrontR", "Building/Lintel"]},
+     "objectsForHint": ["Sidewalks/OfficeDoorWalk"]},
 ]
 
 

@@ -48,15 +48,18 @@ def point(name, pos, rot=None, **kw):
     return node(name, pos=pos, rot=rot, **kw)
 
 
-def renderer(color, mesh="Cube"):
-    return {"type": "MeshRenderer", "mesh": mesh, "material": {"color": color}}
+def renderer(color, mesh="Cube", emission=None):
+    material = {"color": color}
+    if emission is not None:
+        material["emission"] = emission
+    return {"type": "MeshRenderer", "mesh": mesh, "material": material}
 
 
 def box(name, pos, size, color, collider=True, walkable=False, mesh="Cube", rot=None,
-        components=None, **kw):
+        components=None, emission=None, **kw):
     """A coloured block; solid unless collider=False. `walkable` lets the navigation mesh
-    and the player stand on its top."""
-    comps = [renderer(color, mesh)]
+    and the player stand on its top; `emission` makes it glow (a lamp, a lit window)."""
+    comps = [renderer(color, mesh, emission)]
     if collider:
         comps.append({"type": "BoxCollider", "walkable": walkable})
     comps += components or []

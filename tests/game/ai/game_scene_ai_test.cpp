@@ -1,7 +1,7 @@
 // The game scene's share of the characters' services: the shared knowledge
-// with its respawn point, the indoor detector across the building's doorway
-// with a probe over the building, the optimiser and the overlay; and the
-// player walking in through the doorway turns the verdict and the music indoors.
+// with its respawn point, the indoor detector across the street doors with
+// every building's probe, the optimiser and the overlay; and the player going
+// in through the kiosk's door turns the verdict and the music indoors.
 #include <gtest/gtest.h>
 
 #include "ai_test_support.h"
@@ -13,6 +13,7 @@
 #include "game/ai/ai_data_about_player.h"
 #include "game/ai/ai_optimizer.h"
 #include "game/ai/stealth_overlay.h"
+#include "game/ai/trigger_player_check.h"
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/audio/audio_controller.h"
 #include "game/player/fps_animator_controller.h"
@@ -32,6 +33,12 @@ class GameSceneAi : public AiWorldTest {
     EXPECT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("Game")));
     Step(2);
   }
+  // Steps until the detector's check is over: every probe has had its turn.
+  void WaitForCheck() {
+    TriggerReactionController* detector = TriggerReactionController::Instance();
+    for (int frame = 0; frame < 120 * 60 && detector->checkInProcess; ++frame) Step();
+    ASSERT_FALSE(detector->checkInProcess);
+  }
 };
 
 TEST_F(GameSceneAi, TheSceneCarriesTheCharactersServices) {
@@ -41,7 +48,15 @@ TEST_F(GameSceneAi, TheSceneCarriesTheCharactersServices) {
   EXPECT_EQ(data->playerRespawnPoint->gameObject().name(), "PlayerRespawnPoint");
   TriggerReactionController* detector = TriggerReactionController::Instance();
   ASSERT_TRUE(detector);
-  EXPECT_EQ(detector->triggerPlayerChecks.size(), 1u);
+  // Every probe of the town, the kiosk's among them, and each one put away until a check.
+  std::vector<TriggerPlayerCheck*> probes = engine::FindObjectsOfType<TriggerPlayerCheck>(true);
+  EXPECT_EQ(detector->triggerPlayerChecks.size(), probes.size());
+  bool kiosk = false;
+  for (const auto& probe : detector->triggerPlayerChecks) {
+    ASSERT_TRUE(probe);
+    kiosk = kiosk || probe->gameObject().name() == "KioskProbe";
+  }
+  EXPECT_TRUE(kiosk);
   EXPECT_TRUE(AI_Optimizer::Instance());
   EXPECT_TRUE(engine::FindObjectOfType<StealthOverlay>());
   ASSERT_TRUE(FPSAnimatorController::Instance());
@@ -50,19 +65,21 @@ TEST_F(GameSceneAi, TheSceneCarriesTheCharactersServices) {
 }
 
 TEST_F(GameSceneAi, ThePlayerOnTheStreetIsOutdoorsAndThroughTheDoorwayIndoors) {
-  StepSeconds(4.5);  // the first check
+  WaitForCheck();  // the first check
   EXPECT_FALSE(TriggerReactionController::indoor());
   EXPECT_TRUE(log.Contains("Indoor False"));
   AudioController* audio = AudioController::Instance();
   ASSERT_TRUE(audio);
 
   engine::Transform& player = FPSAnimatorController::Instance()->transform();
-  player.position(Vector3(0, 0, 19));  // in the doorway
+  player.position(Vector3(-6, 0, 5));  // on the sidewalk before the kiosk's door
   Step(3);
-  player.position(Vector3(0, 0, 22));  // inside
+  player.position(Vector3(-8, 0, 5));  // in the doorway
+  Step(3);
+  player.position(Vector3(-11, 0, 5));  // inside
   Step(3);
   EXPECT_TRUE(TriggerReactionController::Instance()->checkInProcess);
-  StepSeconds(4.2);
+  WaitForCheck();
   EXPECT_TRUE(TriggerReactionController::indoor());
   ASSERT_FALSE(audio->indoorMusic.empty());
   EXPECT_EQ(audio->music, audio->indoorMusic);
