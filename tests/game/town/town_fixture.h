@@ -29,6 +29,7 @@
 #include "game/player/fps_animator_controller.h"
 #include "game/story/story_hooks.h"
 #include "game/story/storyline.h"
+#include "support/restore.h"
 #include "support/result_check.h"
 #include "support/ui_world.h"
 
@@ -43,7 +44,6 @@ class TownTest : public testing_support::UiTest {
   ~TownTest() override {
     engine::Input::ClearAxes();
     engine::Time::timeScale(1);
-    StoryHooks::Get() = StoryHooks();
     ResetStatics();
   }
 
@@ -180,6 +180,8 @@ class TownTest : public testing_support::UiTest {
 
   FPSAnimatorController* body = nullptr;
   Storyline* story = nullptr;
+  // A test may change the story's wiring; the game's own comes back after it.
+  testing_support::Restore<StoryHooks> storyHooks{StoryHooks::Get()};
 
  private:
   void TakeServices() {
