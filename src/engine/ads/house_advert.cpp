@@ -60,16 +60,48 @@ Text* Label(GameObject& go, const std::string& text, int size, TextAnchor align)
 }
 
 Button* CloseButton(GameObject& parent, const std::string& caption, Vector2 anchor, Vector2 offset,
-                    Vector2 size) {
+                    Vector2 size, Ref<Text>& outCaption) {
   GameObject* go = Pinned("CloseButton", parent, anchor, offset, size);
   Paint(*go, kAccent);
   Button* button = go->AddComponent<Button>();
   Text* text = Label(*Fill("Caption", *go), caption, 40, TextAnchor::MiddleCenter);
   text->color = Color::FromBytes(30, 30, 30);
+  outCaption = text;
   return button;
 }
 
+// The game's words, kept here so that the engine needs nothing of the game.
+std::function<HouseAdvertTexts()>& TextSource() {
+  static std::function<HouseAdvertTexts()> source;
+  return source;
+}
+
+unsigned& TextsVersion() {
+  static unsigned version = 1;
+  return version;
+}
+
+std::string WithNumber(std::string pattern, int number) {
+  const std::string mark = "{0}";
+  const auto at = pattern.find(mark);
+  if (at == std::string::npos) return pattern + " " + std::to_string(number);
+  return pattern.replace(at, mark.size(), std::to_string(number));
+}
+
 }  // namespace
+
+void HouseAdvertView::SetTextSource(std::function<HouseAdvertTexts()> source) {
+  TextSource() = std::move(source);
+  TextsChanged();
+}
+
+void HouseAdvertView::TextsChanged() {
+  ++TextsVersion();
+}
+
+HouseAdvertTexts HouseAdvertView::CurrentTexts() {
+  return TextSource() ? TextSource()() : HouseAdvertTexts{};
+}
 
 HouseAdvertView* HouseAdvertView::Create(HouseAdvertKind kind, const std::string& title,
                                          bool testMode, std::function<void(HouseAdvertEnd)> onEnd) {
@@ -80,6 +112,9 @@ HouseAdvertView* HouseAdvertView::Create(HouseAdvertKind kind, const std::string
   HouseAdvertView* view = root->AddComponent<HouseAdvertView>();
   view->kind_ = kind;
   view->onEnd_ = std::move(onEnd);
+  view->title_ = title;
+  view->texts_ = CurrentTexts();
+  view->textsVersion_ = TextsVersion();
   switch (kind) {
     case HouseAdvertKind::Card:
       view->BuildCard(title, testMode);
@@ -103,15 +138,16 @@ void HouseAdvertView::BuildCard(const std::string& title, bool testMode) {
   Paint(*panel, kPanel);
   Label(*Pinned("Title", *panel, {0.5f, 1}, {0, -80}, {1400, 140}), "HUSHTOWN", 96,
         TextAnchor::MiddleCenter);
-  Label(*Pinned("Line", *panel, {0.5f, 0.5f}, {0, 0}, {1400, 200}),
-        "Slip past the night watch.\nEvery door has a way through.", 48, TextAnchor::MiddleCenter);
+  line_ = Label(*Pinned("Line", *panel, {0.5f, 0.5f}, {0, 0}, {1400, 200}), "", 48,
+                TextAnchor::MiddleCenter);
   Label(*Pinned("Placement", *panel, {0.5f, 0}, {0, 40}, {1400, 60}), title, 28,
         TextAnchor::MiddleCenter);
   if (testMode)
-    Label(*Pinned("TestMode", *panel, {0, 1}, {30, -30}, {400, 50}), "Test advert", 32,
-          TextAnchor::UpperLeft);
-  close_ = CloseButton(*panel, "X", {1, 1}, {-20, -20}, {110, 110});
+    testLabel_ = Label(*Pinned("TestMode", *panel, {0, 1}, {30, -30}, {400, 50}), "", 32,
+                       TextAnchor::UpperLeft);
+  close_ = CloseButton(*panel, "X", {1, 1}, {-20, -20}, {110, 110}, buttonCaption_);
   close_->onClick.AddListener(*this, [this] { End(HouseAdvertEnd::Closed); });
+  ShowTexts();
 }
 
 void HouseAdvertView::BuildClip(const std::string& title, bool testMode) {
@@ -122,8 +158,8 @@ void HouseAdvertView::BuildClip(const std::string& title, bool testMode) {
   Paint(*screen, kPanel);
   Label(*Pinned("Title", *screen, {0.5f, 1}, {0, -60}, {1400, 120}), "HUSHTOWN", 88,
         TextAnchor::MiddleCenter);
-  Label(*Pinned("Line", *screen, {0.5f, 0.5f}, {0, 120}, {1400, 120}),
-        "Watch to the end for your reward", 44, TextAnchor::MiddleCenter);
+  line_ = Label(*Pinned("Line", *screen, {0.5f, 0.5f}, {0, 120}, {1400, 120}), "", 44,
+                TextAnchor::MiddleCenter);
   // The clip itself: a lantern crossing the street while a bar fills.
   GameObject* street = Pinned("Street", *screen, {0.5f, 0.5f}, {0, -120}, {1400, 24});
   Paint(*street, Color::FromBytes(70, 80, 110));
@@ -136,12 +172,12 @@ void HouseAdvertView::BuildClip(const std::string& title, bool testMode) {
   Label(*Pinned("Placement", *screen, {0.5f, 0}, {0, 30}, {1400, 50}), title, 28,
         TextAnchor::MiddleCenter);
   if (testMode)
-    Label(*Pinned("TestMode", *screen, {1, 1}, {-30, -30}, {400, 50}), "Test advert", 32,
-          TextAnchor::UpperRight);
-  close_ = CloseButton(*screen, "Skip", {1, 0}, {-30, 30}, {260, 110});
+    testLabel_ = Label(*Pinned("TestMode", *screen, {1, 1}, {-30, -30}, {400, 50}), "", 32,
+                       TextAnchor::UpperRight);
+  close_ = CloseButton(*screen, "", {1, 0}, {-30, 30}, {260, 110}, buttonCaption_);
   close_->onClick.AddListener(*this, [this] { End(HouseAdvertEnd::Skipped); });
   remaining_ = kHouseClipSeconds;
-  ShowCountdown();
+  ShowTexts();
 }
 
 void HouseAdvertView::BuildStrip(const std::string& title, bool testMode) {
@@ -149,12 +185,38 @@ void HouseAdvertView::BuildStrip(const std::string& title, bool testMode) {
   GameObject* strip = Pinned("Banner", gameObject(), {0.5f, 1}, {0, 0}, {960, 150});
   strip_ = &RectTransformOf(*strip);
   Paint(*strip, kPanel);
-  Label(*Fill("Line", *strip, 12), "HUSHTOWN  -  every door has a way through", 40,
-        TextAnchor::MiddleCenter);
-  Label(*Pinned("Placement", *strip, {0, 0}, {12, 6}, {600, 34}),
-        testMode ? title + "  (test advert)" : title, 24, TextAnchor::LowerLeft);
-  close_ = CloseButton(*strip, "x", {1, 1}, {-8, -8}, {56, 56});
+  line_ = Label(*Fill("Line", *strip, 12), "", 40, TextAnchor::MiddleCenter);
+  Text* placement = Label(*Pinned("Placement", *strip, {0, 0}, {12, 6}, {600, 34}), title, 24,
+                          TextAnchor::LowerLeft);
+  if (testMode) testLabel_ = placement;
+  close_ = CloseButton(*strip, "x", {1, 1}, {-8, -8}, {56, 56}, buttonCaption_);
   close_->onClick.AddListener(*this, [this] { End(HouseAdvertEnd::Closed); });
+  ShowTexts();
+}
+
+void HouseAdvertView::ShowTexts() {
+  if (Text* line = line_.get()) {
+    line->text = kind_ == HouseAdvertKind::Card   ? texts_.cardLine
+                 : kind_ == HouseAdvertKind::Clip ? texts_.clipLine
+                                                  : texts_.stripLine;
+  }
+  if (Text* label = testLabel_.get())
+    label->text =
+        kind_ == HouseAdvertKind::Strip ? title_ + "  " + texts_.testTag : texts_.testLabel;
+  if (kind_ == HouseAdvertKind::Clip) {
+    if (Text* caption = buttonCaption_.get()) caption->text = texts_.skip;
+    ShowCountdown();
+  }
+}
+
+const std::string& HouseAdvertView::lineText() const {
+  static const std::string none;
+  return line_ ? line_->text : none;
+}
+
+const std::string& HouseAdvertView::buttonText() const {
+  static const std::string none;
+  return buttonCaption_ ? buttonCaption_->text : none;
 }
 
 void HouseAdvertView::Place(StripPlace place) {
@@ -195,13 +257,18 @@ const std::string& HouseAdvertView::countdownText() const {
 void HouseAdvertView::ShowCountdown() {
   if (!countdown_) return;
   const int seconds = static_cast<int>(std::ceil(remaining_));
-  countdown_->text = "Reward in " + std::to_string(seconds);
+  countdown_->text = WithNumber(texts_.rewardIn, seconds);
   const float done = 1 - remaining_ / kHouseClipSeconds;
   if (clipBar_) clipBar_->sizeDelta.x = 1400 * done;
   if (clipDot_) clipDot_->anchoredPosition.x = (1400 - 60) * done;
 }
 
 void HouseAdvertView::Update() {
+  if (textsVersion_ != TextsVersion() && !ended_) {
+    textsVersion_ = TextsVersion();
+    texts_ = CurrentTexts();
+    ShowTexts();
+  }
   if (kind_ != HouseAdvertKind::Clip || ended_) return;
   // Real time: the game is paused under a rewarded video.
   remaining_ = std::max(0.0f, remaining_ - Time::unscaledDeltaTime());

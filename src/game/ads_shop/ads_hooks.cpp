@@ -5,6 +5,7 @@
 #include "game/ads_shop/ads_hooks.h"
 
 #include "game/ads_shop/ads_script.h"
+#include "game/ads_shop/house_advert_texts.h"
 #include "game/interactives/door_hooks.h"
 #include "game/player/player_hooks.h"
 #include "game/story/story_hooks.h"
@@ -25,6 +26,7 @@ void InstallAdvertHooks() {
   story.bannerHide = [] {
     if (AdsScript* ads = AdsScript::Instance()) ads->BannerHide();
   };
+  InstallHouseAdvertTexts();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/register.h"
+#include "game/ads_shop/house_advert_texts.h"
 #include "game/framework/global_settings.h"
 
 namespace game {
@@ -53,6 +54,7 @@ void AdsScript::Awake() {
   registered_ = true;
   placements.Initialize(settings_.GooglePlayID, testMode);
   engine::SceneManager::sceneLoaded().Subscribe(this, &AdsScript::OnSceneLoaded);
+  GlobalSettings::ChangeLanguage.Subscribe(this, &HouseAdvertLanguageChanged);
   engine::KeepAcrossScenes(&gameObject());
 }
 
@@ -68,6 +70,7 @@ void AdsScript::OnDestroy() {
   if (engine::PlacementService* p = Placements()) p->RemoveListener(this);
   registered_ = false;
   engine::SceneManager::sceneLoaded().Unsubscribe(this, &AdsScript::OnSceneLoaded);
+  GlobalSettings::ChangeLanguage.Unsubscribe(this);
   // The run is over for this component: nothing of it may be called later.
   FinishCallback.Clear();
   FinishHintCallback.Clear();

@@ -28,6 +28,13 @@ inline constexpr CodeHintName kCodeHintNames[] = {
     {"Open", "DoorLockController.Use"},
     {"TakeRightKey", "DoorLockController.Use"},
     {"WrongKeyCard", "DoorLockController.Use"},
+    {"AdvertCardLine", "HouseAdvertTextsNow"},
+    {"AdvertClipLine", "HouseAdvertTextsNow"},
+    {"AdvertStripLine", "HouseAdvertTextsNow"},
+    {"AdvertTestLabel", "HouseAdvertTextsNow"},
+    {"AdvertTestTag", "HouseAdvertTextsNow"},
+    {"AdvertSkip", "HouseAdvertTextsNow"},
+    {"AdvertRewardIn", "HouseAdvertTextsNow"},
     // Quests the code starts by name; each quest's name is also its description's.
     {"Arrival", "Storyline.IntroStart"},
     {"FindInfo", "Storyline.IntroFinish"},
