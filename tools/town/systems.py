@@ -8,6 +8,7 @@ COMMON_POPUPS = [
     ("AddedToInventory", 1000, 2), ("CodeAddedToInfo", 1000, 3), ("NoInternet", 1000, 3),
     ("InteractHelp", 1, 4), ("UseHelp", 1, 4), ("GrabHelp", 1, 4), ("ThrowHelp", 1, 4),
     ("InventoryHelp", 1, 4), ("BeDiscreetHelp", 1, 5), ("TrapHelp", 1, 4),
+    ("Closed", 1000, 3), ("Open", 1000, 3), ("TakeRightKey", 1000, 3), ("WrongKeyCard", 1000, 3),
 ]
 
 
