@@ -47,12 +47,30 @@ POPUPS = [
 
 
 def _archive_keypad():
-    """The scene path of the tower's archive keypad, once the tower module names it."""
+    """The scene path of the tower's archive keypad: the tower module's own word for it if it
+    gives one, else the path of its object named "TowerArchiveKeypad"; none without a tower."""
     try:
         import tower
     except ImportError:
         return None
-    return getattr(tower, "ARCHIVE_KEYPAD", None)
+    if getattr(tower, "ARCHIVE_KEYPAD", None):
+        return tower.ARCHIVE_KEYPAD
+    for root in tower.build().objects:
+        found = _find_path(root, "TowerArchiveKeypad")
+        if found:
+            return found
+    return None
+
+
+def _find_path(node, name, above=""):
+    here = f"{above}/{node['name']}" if above else node["name"]
+    if node["name"] == name:
+        return here
+    for child in node.get("children", []):
+        found = _find_path(child, name, here)
+        if found:
+            return found
+    return None
 
 
 def build():
@@ -314,7 +332,7 @@ def _characters():
                             "pathPointsParent": "Office/OfficeDronePath",
                             "sendStartPursuitMassageControllers": ["Office/OfficeGuard1"]}]),
     ]
-    jo = prefab("prefabs/ai_friend.json", "OfficeJo", pos=(4, 0, 26), rot=(0, 90, 0),
+    jo = prefab("prefabs/ai_friend_jo.json", "OfficeJo", pos=(4, 0, 26), rot=(0, 90, 0),
                 components=[{"type": "AI_Controller", "ID": "Office.Jo", "onePlace": True,
                              "pathPointsParent": "Office/OfficeJoPath"}],
                 children=[_voice("OfficeJoVoice", "OfficeJoName", "TalkToJohnny",

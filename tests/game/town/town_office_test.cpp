@@ -41,7 +41,7 @@
 #include "game/story/storyline.h"
 #include "support/restore.h"
 #include "support/result_check.h"
-#include "support/world_fixture.h"
+#include "town_fixture.h"
 
 namespace game {
 namespace {
@@ -58,56 +58,26 @@ bool Inside(Vector3 p, float x0, float z0, float x1, float z1) {
 }
 
 // The town loaded as a continued game without a save: nothing is under way at first.
-class TownOffice : public testing_support::WorldTest {
+class TownOffice : public TownTest {
  protected:
-  testing_support::Restore<StoryHooks> storyHooks{StoryHooks::Get()};
   testing_support::Restore<DoorHooks> doorHooks{DoorHooks::Get()};
-  TownOffice() {
-    ResetStatics();
-    engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    engine::Preferences::SetInt("IntroComplete", 1);
-    EXPECT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("Game")));
-    Step(20);
-    story = Storyline::Instance();
-    body = FPSAnimatorController::Instance();
-  }
-  ~TownOffice() override {
-    engine::Input::ClearAxes();
-    engine::Time::timeScale(1);
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    AIDataAboutPlayer::e_pursuitStarted.Clear();
-    AIDataAboutPlayer::e_pursuitFinished.Clear();
-    AIDataAboutPlayer::e_Noise.Clear();
-    AIDataAboutPlayer::e_CatchUpFinished.Clear();
-    AIDataAboutPlayer::pursuit = false;
-    TriggerReactionController::e_PlayerIndoor.Clear();
-    TriggerReactionController::e_PlayerOutdoor.Clear();
-    TriggerReactionController::playerIndoor = false;
-  }
+  void SetUp() override { LoadContinued(20); }
 
   template <class T>
   T* On(const char* name) {
     engine::GameObject* o = engine::GameObject::Find(name);
     return o ? o->GetComponent<T>() : nullptr;
   }
-  Vector3 Feet() { return body->playerTransform->position(); }
+  Vector3 Feet() { return PlayerPosition(); }
 
   // Puts the player somewhere at once, as a respawn does, and lets physics see it.
-  void PlacePlayer(Vector3 at, float yawDegrees = 0) {
-    body->playerTransform->SetPositionAndRotation(at, engine::Quaternion::Euler(0, yawDegrees, 0));
-    Step(3);
-  }
+  void PlacePlayer(Vector3 at, float yawDegrees = 0) { PlaceAt(at, yawDegrees, 3); }
   // Puts the player somewhere and lets the indoor detector decide where that is.
   void PlacePlayerAndCheck(Vector3 at, float yawDegrees = 0) {
+    WaitForIndoorVerdict();  // a check under way began before the player moved
     PlacePlayer(at, yawDegrees);
-    TriggerReactionController* detector = TriggerReactionController::Instance();
-    detector->CheckPlayerPosition();
-    // The probes are asked one after another until one finds the player.
-    StepSeconds(TriggerReactionController::kProbeSeconds *
-                    static_cast<double>(detector->triggerPlayerChecks.size()) +
-                0.5);
+    TriggerReactionController::Instance()->CheckPlayerPosition();
+    WaitForIndoorVerdict();
   }
   // A character put somewhere, standing and facing a direction, with a long wait ahead.
   static void PlaceCharacter(AI_Controller& c, Vector3 at, float yawDegrees) {
@@ -145,9 +115,6 @@ class TownOffice : public testing_support::WorldTest {
     return false;
   }
   static float LeafX(AutomaticDoorSystem& d) { return d.doorTransform->localPosition().x; }
-
-  Storyline* story = nullptr;
-  FPSAnimatorController* body = nullptr;
 };
 
 TEST_F(TownOffice, TheBlockStandsOnItsLotWithItsCastAndNoComplaint) {
@@ -406,6 +373,22 @@ TEST_F(TownOffice, ThePlayerWalksUpTheStairToTheUpperFloor) {
   EXPECT_TRUE(RunUntil([&] { return Feet().z > 36 + 26.5f; }, 12)) << "stuck at " << Feet().z;
   engine::Input::ClearAxis("Vertical");
   EXPECT_NEAR(Feet().y, 3.6f, 0.15f) << "on the upper floor";
+}
+
+TEST_F(TownOffice, ThePlayerWalksInFromTheStreetUpTheStairAndToTheTabletRoomDoor) {
+  SendTheGuardsAway();
+  WaitForIndoorVerdict();
+  PlaceAt(Office(30.5f, 0, 15), -90);  // on the sidewalk before the street door
+  WaitForIndoorVerdict();
+  ASSERT_FALSE(TriggerReactionController::indoor());
+  ASSERT_TRUE(WalkTo(Office(22, 0, 15), 20)) << "through the street door into the lobby";
+  WaitForIndoorVerdict();
+  EXPECT_TRUE(TriggerReactionController::indoor()) << "the door's detector and the probe agree";
+  ASSERT_TRUE(WalkPath(
+      {Office(26.2f, 0, 18.5f), Office(26.2f, 3.6f, 27), Office(22, 3.6f, 27), Office(4, 3.6f, 12)},
+      20))
+      << "stuck at " << Feet().x + 36 << ", " << Feet().y << ", " << Feet().z - 36;
+  EXPECT_NEAR(Feet().y, 3.6f, 0.15f) << "upstairs, before the tablet room's door";
 }
 
 }  // namespace
