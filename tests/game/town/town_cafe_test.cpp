@@ -1,0 +1,436 @@
+// The cafe of the town, played in the game scene: the door's trigger hands Arrival over
+// to FindInfo, the secretary's whole dialog finishes FindInfo, the barman sells after his
+// greeting and only what the money covers, and the passers-by walk their rounds on the
+// sidewalk in front, one of them with a word for Vee.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/input_event.h"
+#include "engine/input/key.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/prefs/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ads_shop/shop_panel.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/trigger_player_check.h"
+#include "game/ai/trigger_reaction_controller.h"
+#include "game/hud/canvas_ui_controller.h"
+#include "game/inventory/inventory_item_sc.h"
+#include "game/inventory/inventory_system.h"
+#include "game/inventory/inventory_ui.h"
+#include "game/localisation/pop_up_massages.h"
+#include "game/player/first_person_raycaster.h"
+#include "game/player/fps_animator_controller.h"
+#include "game/story/dialogs_helper.h"
+#include "game/story/massage_box.h"
+#include "game/story/storyline.h"
+#include "support/result_check.h"
+#include "support/ui_world.h"
+
+namespace game {
+namespace {
+
+using engine::Input;
+using engine::InputEvent;
+using engine::Vector3;
+
+constexpr float kRad2Deg = 57.29578f;
+
+float Wrap(float degrees) {
+  while (degrees > 180) degrees -= 360;
+  while (degrees < -180) degrees += 360;
+  return degrees;
+}
+
+// The town as a continued game without a save: the player stands in the street with
+// control and nothing is under way, so each test sets up the quests it needs.
+class TownCafe : public testing_support::UiTest {
+ protected:
+  void SetUp() override {
+    engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
+    engine::Preferences::SetInt("IntroComplete", 1);
+    // A player who has seen the tutorial: its hints would queue between the lines.
+    for (const char* key : {"InteractHelp", "UseHelp", "GrabHelp", "ThrowHelp", "InventoryHelp",
+                            "BeDiscreetHelp", "TrapHelp"})
+      engine::Preferences::SetInt(key, 1);
+    ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("Game")));
+    Step(20);
+    story = Storyline::Instance();
+    ASSERT_TRUE(story && Body() && FirstPersonRaycaster::Instance() &&
+                CanvasUIController::Instance());
+  }
+  ~TownCafe() override {
+    Input::ClearAxes();
+    engine::Time::timeScale(1);
+    for (engine::Event<>* e : {&Storyline::e_StartQuest, &Storyline::e_FinishQuest})
+      e->Unsubscribe(this);
+  }
+
+  FPSAnimatorController* Body() { return FPSAnimatorController::Instance(); }
+  engine::GameObject* Obj(const char* name) { return engine::GameObject::Find(name); }
+  engine::Transform& Eye() { return Obj("FirstPersonCharacter")->transform(); }
+  Vector3 Feet() { return Body()->transform().position(); }
+  std::string Text(const char* hint) {
+    return PopUpMassages::Instance()->GetHintByName(hint)->displayedText;
+  }
+
+  // Puts the player somewhere at once, facing `yaw` degrees, as a respawn does.
+  void PlacePlayer(Vector3 at, float yaw) {
+    Body()->transform().position(at);
+    Body()->transform().rotation(engine::Quaternion::Euler(0, yaw, 0));
+    Step(3);
+  }
+  // One frame of the look pad toward `target`; the turn and tilt still to go, in degrees.
+  float LookStep(Vector3 target, bool tilt) {
+    Vector3 fwd = Eye().forward(), to = target - Eye().position();
+    float yaw = Wrap(std::atan2(to.x, to.z) * kRad2Deg - std::atan2(fwd.x, fwd.z) * kRad2Deg);
+    float flatTo = std::sqrt(to.x * to.x + to.z * to.z);
+    float flatFwd = std::sqrt(fwd.x * fwd.x + fwd.z * fwd.z);
+    float pitch = tilt ? std::atan2(to.y, flatTo) * kRad2Deg - std::atan2(fwd.y, flatFwd) * kRad2Deg
+                       : -std::atan2(fwd.y, flatFwd) * kRad2Deg;
+    Input::SetAxis("m_Horizontal", std::clamp(yaw / 4, -6.0f, 6.0f));
+    Input::SetAxis("m_Vertical", std::clamp(pitch / 4, -6.0f, 6.0f));
+    Step();
+    return std::max(std::fabs(yaw), std::fabs(pitch));
+  }
+  void StopLooking() {
+    Input::ClearAxis("m_Horizontal");
+    Input::ClearAxis("m_Vertical");
+  }
+  // Turns the view until the interaction ray rests on `name`, aiming at its chest.
+  bool LookAtUntilTargeted(const char* name) {
+    engine::GameObject* target = Obj(name);
+    if (!target) return false;
+    FirstPersonRaycaster* ray = FirstPersonRaycaster::Instance();
+    for (int frame = 0; frame < 240; ++frame) {
+      LookStep(target->transform().position() + Vector3(0, 1.3f, 0), true);
+      if (ray->objOnTarget.get() == target) {
+        StopLooking();
+        Step();
+        return ray->objOnTarget.get() == target;
+      }
+    }
+    StopLooking();
+    return false;
+  }
+  // Walks with the joystick, steering with the look pad, until the feet are within
+  // `within` of `to` on the floor's plane.
+  bool WalkTo(Vector3 to, float within = 0.35f, double seconds = 20) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      Vector3 d = to - Feet();
+      d.y = 0;
+      if (d.magnitude() < within) {
+        Input::ClearAxis("Vertical");
+        StopLooking();
+        Step(10);
+        return true;
+      }
+      float off = LookStep(Feet() + d + Vector3(0, 1.62f, 0), false);
+      Input::SetAxis("Vertical", off < 20 ? (d.magnitude() < 1 ? 0.5f : 1.0f) : 0.0f);
+    }
+    Input::ClearAxis("Vertical");
+    StopLooking();
+    ADD_FAILURE() << "stuck at " << Feet().x << ", " << Feet().z;
+    return false;
+  }
+  void PressKey(engine::Key k) {
+    Input::PushEvent(InputEvent::KeyDown(k));
+    Step();
+    Input::PushEvent(InputEvent::KeyUp(k));
+    Step();
+  }
+  void Tap(engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    engine::Vector2 p = engine::RectTransformOf(button->gameObject()).screenRect().center();
+    Input::PushEvent(InputEvent::TouchDown(3, p));
+    Step();
+    Input::PushEvent(InputEvent::TouchUp(3, p));
+    Step();
+  }
+  // The text the message box shows fully now, or empty.
+  std::string Shown() {
+    MassageBox* box = MassageBox::Instance();
+    if (!box || !box->Busy() || box->pauseMassage || !box->text) return {};
+    return box->text->text;
+  }
+  // Steps up to `seconds`, writing each new text the box shows; `each` runs every frame.
+  template <class Each>
+  std::vector<std::string> Watch(double seconds, Each each) {
+    std::vector<std::string> shown;
+    std::string last;
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      Step();
+      std::string now = Shown();
+      if (!now.empty() && now != last) shown.push_back(now);
+      last = now;
+      each();
+    }
+    return shown;
+  }
+  void RecordStoryEvents() {
+    Storyline::e_StartQuest.Subscribe(this, [this] { events.push_back("StartQuest"); });
+    Storyline::e_FinishQuest.Subscribe(this, [this] { events.push_back("FinishQuest"); });
+  }
+  int CompletedCount(const std::string& quest) {
+    return static_cast<int>(
+        std::count(story->completedQuestsNames.begin(), story->completedQuestsNames.end(), quest));
+  }
+
+  Storyline* story = nullptr;
+  std::vector<std::string> events;
+};
+
+// World positions: the cafe's lot starts at (8, 0, 12); its street door is at x = 8, z = 20.
+const Vector3 kSidewalkAtDoor(5.6f, 0, 20);
+const Vector3 kInsideDoor(11.5f, 0.05f, 20);
+
+TEST_F(TownCafe, WalkingInThroughTheDoorStartsFindInfoAndFinishesArrival) {
+  ASSERT_TRUE(Obj("CafeDoor"));
+  bool probed = false;  // the detector keeps its probes put away between checks
+  for (const auto& probe : TriggerReactionController::Instance()->triggerPlayerChecks)
+    probed = probed || (probe && probe->gameObject().name() == "CafeProbe");
+  EXPECT_TRUE(probed) << "the inside has its indoor probe";
+  ASSERT_TRUE(Obj("CafeDoorQuestTrigger"));
+  story->StartQuest("Arrival");  // as if the arrival were still under way
+  PlacePlayer(kSidewalkAtDoor, 90);
+  RecordStoryEvents();
+
+  ASSERT_TRUE(WalkTo(kInsideDoor)) << "through the sliding door";
+  EXPECT_TRUE(story->IsInActiveQuests("FindInfo"));
+  EXPECT_FALSE(story->IsInActiveQuests("Arrival"));
+  EXPECT_EQ(CompletedCount("Arrival"), 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"StartQuest", "FinishQuest"}))
+      << "FindInfo starts before Arrival finishes";
+
+  // Out and in again, as after the intro with FindInfo already under way: nothing moves.
+  events.clear();
+  ASSERT_TRUE(WalkTo(kSidewalkAtDoor));
+  ASSERT_TRUE(WalkTo(kInsideDoor));
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(CompletedCount("Arrival"), 1);
+  EXPECT_TRUE(story->IsInActiveQuests("FindInfo"));
+}
+
+TEST_F(TownCafe, TheSecretarysWholeDialogFinishesFindInfo) {
+  story->StartQuest("FindInfo");
+  Step(10);
+  CanvasUIController::Instance()->massageList.clear();  // the quest's own start message
+  StepSeconds(8);
+  engine::GameObject* secretary = Obj("CafeSecretary");
+  ASSERT_TRUE(secretary);
+  AI_Controller* ai = secretary->GetComponent<AI_Controller>();
+  ASSERT_TRUE(ai);
+  PlacePlayer({14.6f, 0.05f, 23.6f}, 0);  // in front of her corner table
+  ASSERT_TRUE(LookAtUntilTargeted("CafeSecretary"));
+  StepSeconds(3);  // her name comes and goes
+  PressKey(engine::Key::E);
+
+  const std::vector<std::string> lines = {Text("SecretaryLine1"), Text("SecretaryLine2"),
+                                          Text("SecretaryLine3"), Text("SecretaryLine4"),
+                                          Text("SecretaryLine5")};
+  // The quest waits until the last line is on screen; the player listens meanwhile.
+  bool heldDuringLines = true, talked = false, finishedEarly = false;
+  std::vector<std::string> shown = Watch(40, [&] {
+    const std::string now = Shown();
+    const bool earlier = !now.empty() && now != lines.back();
+    if (earlier && story->IsInCompletedeQuests("FindInfo")) finishedEarly = true;
+    if (earlier && !Body()->controlDisabled) heldDuringLines = false;
+    if (ai->State() == AI_State::Talk) talked = true;
+  });
+  EXPECT_EQ(shown, lines);
+  EXPECT_FALSE(finishedEarly) << "FindInfo waits for the last line";
+  EXPECT_TRUE(heldDuringLines) << "the player listens without moving";
+  EXPECT_TRUE(talked) << "she turns to talk";
+  EXPECT_TRUE(story->IsInCompletedeQuests("FindInfo"));
+  EXPECT_FALSE(story->IsInActiveQuests("FindInfo"));
+  EXPECT_FALSE(Body()->controlDisabled);
+  EXPECT_NE(ai->State(), AI_State::Talk);
+
+  // Asked again, she only repeats the way in; the quest stays done.
+  ASSERT_TRUE(LookAtUntilTargeted("CafeSecretary"));
+  PressKey(engine::Key::E);
+  EXPECT_EQ(Watch(10, [] {}), std::vector<std::string>{Text("SecretaryAfter")});
+  EXPECT_EQ(CompletedCount("FindInfo"), 1);
+  EXPECT_FALSE(story->IsInActiveQuests("FindInfo"));
+}
+
+class TownCafeBarman : public TownCafe {
+ protected:
+  void Arrive(std::int32_t money) {
+    InventorySystem* items = InventorySystem::Instance();
+    ASSERT_TRUE(items && InventoryUI::Instance());
+    InventoryItemObject* note = items->TemplateItemObject(items->FindItem("Money"));
+    ASSERT_NE(note, nullptr);
+    for (std::int32_t i = 0; i < money; ++i)
+      ASSERT_TRUE(InventoryUI::Instance()->AddItemToSlot(note, true));
+  }
+  // Talks to the barman across the counter and waits out his greeting; whether the shop
+  // stayed shut while he spoke.
+  bool GreetTheBarman() {
+    PlacePlayer({16.9f, 0.05f, 19.0f}, 90);
+    if (!LookAtUntilTargeted("CafeBarman")) return false;
+    StepSeconds(3);
+    PressKey(engine::Key::E);
+    bool shutWhileSpeaking = true;
+    std::vector<std::string> shown = Watch(8, [&] {
+      if (Shown() == Text("BarmanHello") && ShopPanel::Instance()->panelIsActive)
+        shutWhileSpeaking = false;
+    });
+    EXPECT_EQ(shown, std::vector<std::string>{Text("BarmanHello")});
+    return shutWhileSpeaking;
+  }
+};
+
+TEST_F(TownCafeBarman, SellsOnlyAfterHisGreetingAndOnlyWhatTheMoneyCovers) {
+  Arrive(30);
+  ShopPanel* shop = ShopPanel::Instance();
+  ASSERT_TRUE(shop);
+  EXPECT_FALSE(shop->panelIsActive);
+  EXPECT_TRUE(GreetTheBarman()) << "the shop waits for his greeting";
+  ASSERT_TRUE(shop->panelIsActive) << "and opens after it";
+  ASSERT_EQ(shop->inventoryItems.size(), 4u);
+
+  struct Good {
+    const char* name;
+    const char* price;
+    bool affordable;  // with 30 in money
+  };
+  const Good goods[] = {{"EnergyDrink", "25$", true},
+                        {"FoodPack", "30$", true},
+                        {"Battery", "20$", true},
+                        {"ElectromagneticTrap", "120$", false}};
+  for (const Good& g : goods) {
+    SCOPED_TRACE(g.name);
+    EXPECT_EQ(shop->goodName->text, g.name);
+    EXPECT_EQ(shop->goodPrice->text, g.price);
+    EXPECT_EQ(shop->buyBtn->interactable(), g.affordable);
+    Tap(shop->nextBtn.get());
+  }
+
+  // Back at the drink: bought, 5 left, and the battery is now out of reach.
+  EXPECT_EQ(shop->goodName->text, "EnergyDrink");
+  Tap(shop->buyBtn.get());
+  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), 5);
+  ASSERT_NE(InventoryUI::Instance()->GetItemByType(ItemType::EnrgyDrink), nullptr);
+  EXPECT_FALSE(shop->buyBtn->interactable());
+  Tap(shop->prevBtn.get());
+  EXPECT_EQ(shop->goodName->text, "ElectromagneticTrap");
+  Tap(shop->prevBtn.get());
+  EXPECT_EQ(shop->goodName->text, "Battery");
+  EXPECT_FALSE(shop->buyBtn->interactable());
+  Tap(shop->buyBtn.get());
+  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), 5) << "a disabled Buy spends nothing";
+  EXPECT_EQ(InventoryUI::Instance()->GetItemByType(ItemType::Battery), nullptr);
+  Tap(shop->closeBtn.get());
+  StepSeconds(1);
+  EXPECT_FALSE(shop->panelIsActive);
+}
+
+TEST_F(TownCafeBarman, WithoutMoneyTheShopOpensButSellsNothing) {
+  EXPECT_TRUE(GreetTheBarman());
+  ShopPanel* shop = ShopPanel::Instance();
+  ASSERT_TRUE(shop->panelIsActive);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(shop->buyBtn->interactable()) << shop->goodName->text;
+    Tap(shop->buyBtn.get());
+    Tap(shop->nextBtn.get());
+  }
+  for (ItemType t :
+       {ItemType::EnrgyDrink, ItemType::FoodPack, ItemType::Battery, ItemType::ElectromagneticTrap})
+    EXPECT_EQ(InventoryUI::Instance()->GetItemByType(t), nullptr);
+}
+
+// The passers-by on the sidewalk in front of the cafe, and the points of their rounds.
+struct Walker {
+  const char* name;
+  const char* path;
+};
+const Walker kWalkers[] = {{"CafeStroller", "CafeStrollerPath"},
+                           {"CafeLoiterer", "CafeLoitererPath"},
+                           {"CafeJogger", "CafeJoggerPath"}};
+
+TEST_F(TownCafe, ThePassersByWalkTheirRoundsOnTheSidewalk) {
+  struct Track {
+    AI_Controller* ai;
+    std::vector<Vector3> points;
+    std::vector<bool> reached;
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+  };
+  std::vector<Track> tracks;
+  for (const Walker& w : kWalkers) {
+    engine::GameObject* o = Obj(w.name);
+    engine::GameObject* path = Obj(w.path);
+    ASSERT_TRUE(o && path) << w.name;
+    Track t{o->GetComponent<AI_Controller>(), {}, {}};
+    ASSERT_TRUE(t.ai) << w.name;
+    EXPECT_EQ(t.ai->AI_Type_Change(), AI_Type::Neutral) << w.name;
+    for (int i = 0; i < path->transform().childCount(); ++i)
+      t.points.push_back(path->transform().GetChild(i)->position());
+    ASSERT_GE(t.points.size(), 2u) << w.name;
+    t.reached.assign(t.points.size(), false);
+    tracks.push_back(t);
+  }
+  PlacePlayer(kSidewalkAtDoor + Vector3(-3.5f, 0, 0), 0);  // on the road's edge, out of the way
+  for (int frame = 0; frame < 150 * 60; ++frame) {
+    Step();
+    for (Track& t : tracks) {
+      Vector3 at = t.ai->transform().position();
+      t.minX = std::min(t.minX, at.x), t.maxX = std::max(t.maxX, at.x);
+      t.minZ = std::min(t.minZ, at.z), t.maxZ = std::max(t.maxZ, at.z);
+      for (size_t i = 0; i < t.points.size(); ++i) {
+        Vector3 d = t.points[i] - at;
+        d.y = 0;
+        if (d.magnitude() < 1.0f) t.reached[i] = true;
+      }
+    }
+  }
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    const Track& t = tracks[k];
+    SCOPED_TRACE(kWalkers[k].name);
+    EXPECT_GE(std::count(t.reached.begin(), t.reached.end(), true), 2) << "walks its round";
+    EXPECT_GE(t.minX, 3.5f) << "stays on the sidewalk";
+    EXPECT_LE(t.maxX, 7.0f);
+    EXPECT_GE(t.minZ, 9.5f);
+    EXPECT_LE(t.maxZ, 32.5f);
+    EXPECT_GT(t.maxZ - t.minZ, 5.0f) << "and really walks";
+  }
+}
+
+TEST_F(TownCafe, OnePasserByHasAWordForVeeAndWalksOnAfterwards) {
+  engine::GameObject* loiterer = Obj("CafeLoiterer");
+  ASSERT_TRUE(loiterer);
+  AI_Controller* ai = loiterer->GetComponent<AI_Controller>();
+  // Met where the round begins, by the vending machine.
+  ai->GetComponent<engine::NavMeshAgent>()->Warp({6.3f, 0, 17.5f});
+  ai->StateChanger(AI_State::Wait);  // standing there for a while
+  Step(2);
+  PlacePlayer({4.6f, 0, 17.5f}, 90);
+  ASSERT_TRUE(LookAtUntilTargeted("CafeLoiterer"));
+  StepSeconds(3);
+  PressKey(engine::Key::E);
+  bool talked = false;
+  std::vector<std::string> shown =
+      Watch(8, [&] { talked = talked || ai->State() == AI_State::Talk; });
+  EXPECT_EQ(shown, std::vector<std::string>{Text("PasserByAside")});
+  EXPECT_TRUE(talked);
+  EXPECT_FALSE(loiterer->GetComponent<DialogsHelper>()->dialogInProcess);
+  EXPECT_NE(ai->State(), AI_State::Talk) << "back to the round";
+  // The others have nothing to say: they are not something to interact with.
+  EXPECT_EQ(Obj("CafeStroller")->GetComponent<DialogsHelper>(), nullptr);
+  EXPECT_EQ(Obj("CafeJogger")->GetComponent<DialogsHelper>(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
