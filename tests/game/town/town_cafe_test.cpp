@@ -36,8 +36,7 @@
 #include "game/story/dialogs_helper.h"
 #include "game/story/massage_box.h"
 #include "game/story/storyline.h"
-#include "support/result_check.h"
-#include "support/ui_world.h"
+#include "town_fixture.h"
 
 namespace game {
 namespace {
@@ -56,42 +55,26 @@ float Wrap(float degrees) {
 
 // The town as a continued game without a save: the player stands in the street with
 // control and nothing is under way, so each test sets up the quests it needs.
-class TownCafe : public testing_support::UiTest {
+class TownCafe : public TownTest {
  protected:
   void SetUp() override {
-    engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    engine::Preferences::SetInt("IntroComplete", 1);
     // A player who has seen the tutorial: its hints would queue between the lines.
     for (const char* key : {"InteractHelp", "UseHelp", "GrabHelp", "ThrowHelp", "InventoryHelp",
                             "BeDiscreetHelp", "TrapHelp"})
       engine::Preferences::SetInt(key, 1);
-    ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("Game")));
-    Step(20);
-    story = Storyline::Instance();
-    ASSERT_TRUE(story && Body() && FirstPersonRaycaster::Instance() &&
-                CanvasUIController::Instance());
+    LoadContinued();
+    ASSERT_TRUE(FirstPersonRaycaster::Instance() && CanvasUIController::Instance());
   }
   ~TownCafe() override {
-    Input::ClearAxes();
-    engine::Time::timeScale(1);
     for (engine::Event<>* e : {&Storyline::e_StartQuest, &Storyline::e_FinishQuest})
       e->Unsubscribe(this);
   }
 
-  FPSAnimatorController* Body() { return FPSAnimatorController::Instance(); }
-  engine::GameObject* Obj(const char* name) { return engine::GameObject::Find(name); }
   engine::Transform& Eye() { return Obj("FirstPersonCharacter")->transform(); }
-  Vector3 Feet() { return Body()->transform().position(); }
   std::string Text(const char* hint) {
     return PopUpMassages::Instance()->GetHintByName(hint)->displayedText;
   }
 
-  // Puts the player somewhere at once, facing `yaw` degrees, as a respawn does.
-  void PlacePlayer(Vector3 at, float yaw) {
-    Body()->transform().position(at);
-    Body()->transform().rotation(engine::Quaternion::Euler(0, yaw, 0));
-    Step(3);
-  }
   // One frame of the look pad toward `target`; the turn and tilt still to go, in degrees.
   float LookStep(Vector3 target, bool tilt) {
     Vector3 fwd = Eye().forward(), to = target - Eye().position();
@@ -123,26 +106,6 @@ class TownCafe : public testing_support::UiTest {
       }
     }
     StopLooking();
-    return false;
-  }
-  // Walks with the joystick, steering with the look pad, until the feet are within
-  // `within` of `to` on the floor's plane.
-  bool WalkTo(Vector3 to, float within = 0.35f, double seconds = 20) {
-    for (int frame = 0; frame < seconds * 60; ++frame) {
-      Vector3 d = to - Feet();
-      d.y = 0;
-      if (d.magnitude() < within) {
-        Input::ClearAxis("Vertical");
-        StopLooking();
-        Step(10);
-        return true;
-      }
-      float off = LookStep(Feet() + d + Vector3(0, 1.62f, 0), false);
-      Input::SetAxis("Vertical", off < 20 ? (d.magnitude() < 1 ? 0.5f : 1.0f) : 0.0f);
-    }
-    Input::ClearAxis("Vertical");
-    StopLooking();
-    ADD_FAILURE() << "stuck at " << Feet().x << ", " << Feet().z;
     return false;
   }
   void PressKey(engine::Key k) {
@@ -188,7 +151,6 @@ class TownCafe : public testing_support::UiTest {
         std::count(story->completedQuestsNames.begin(), story->completedQuestsNames.end(), quest));
   }
 
-  Storyline* story = nullptr;
   std::vector<std::string> events;
 };
 
@@ -204,7 +166,7 @@ TEST_F(TownCafe, WalkingInThroughTheDoorStartsFindInfoAndFinishesArrival) {
   EXPECT_TRUE(probed) << "the inside has its indoor probe";
   ASSERT_TRUE(Obj("CafeDoorQuestTrigger"));
   story->StartQuest("Arrival");  // as if the arrival were still under way
-  PlacePlayer(kSidewalkAtDoor, 90);
+  PlaceAt(kSidewalkAtDoor, 90);
   RecordStoryEvents();
 
   ASSERT_TRUE(WalkTo(kInsideDoor)) << "through the sliding door";
@@ -232,7 +194,7 @@ TEST_F(TownCafe, TheSecretarysWholeDialogFinishesFindInfo) {
   ASSERT_TRUE(secretary);
   AI_Controller* ai = secretary->GetComponent<AI_Controller>();
   ASSERT_TRUE(ai);
-  PlacePlayer({14.6f, 0.05f, 23.6f}, 0);  // in front of her corner table
+  PlaceAt({14.6f, 0.05f, 23.6f}, 0);  // in front of her corner table
   ASSERT_TRUE(LookAtUntilTargeted("CafeSecretary"));
   StepSeconds(3);  // her name comes and goes
   PressKey(engine::Key::E);
@@ -246,7 +208,7 @@ TEST_F(TownCafe, TheSecretarysWholeDialogFinishesFindInfo) {
     const std::string now = Shown();
     const bool earlier = !now.empty() && now != lines.back();
     if (earlier && story->IsInCompletedeQuests("FindInfo")) finishedEarly = true;
-    if (earlier && !Body()->controlDisabled) heldDuringLines = false;
+    if (earlier && !body->controlDisabled) heldDuringLines = false;
     if (ai->State() == AI_State::Talk) talked = true;
   });
   EXPECT_EQ(shown, lines);
@@ -255,7 +217,7 @@ TEST_F(TownCafe, TheSecretarysWholeDialogFinishesFindInfo) {
   EXPECT_TRUE(talked) << "she turns to talk";
   EXPECT_TRUE(story->IsInCompletedeQuests("FindInfo"));
   EXPECT_FALSE(story->IsInActiveQuests("FindInfo"));
-  EXPECT_FALSE(Body()->controlDisabled);
+  EXPECT_FALSE(body->controlDisabled);
   EXPECT_NE(ai->State(), AI_State::Talk);
 
   // Asked again, she only repeats the way in; the quest stays done.
@@ -279,7 +241,7 @@ class TownCafeBarman : public TownCafe {
   // Talks to the barman across the counter and waits out his greeting; whether the shop
   // stayed shut while he spoke.
   bool GreetTheBarman() {
-    PlacePlayer({16.9f, 0.05f, 19.0f}, 90);
+    PlaceAt({16.9f, 0.05f, 19.0f}, 90);
     if (!LookAtUntilTargeted("CafeBarman")) return false;
     StepSeconds(3);
     PressKey(engine::Key::E);
@@ -382,7 +344,7 @@ TEST_F(TownCafe, ThePassersByWalkTheirRoundsOnTheSidewalk) {
     t.reached.assign(t.points.size(), false);
     tracks.push_back(t);
   }
-  PlacePlayer(kSidewalkAtDoor + Vector3(-3.5f, 0, 0), 0);  // on the road's edge, out of the way
+  PlaceAt({5, 0, 4.5f}, 0);  // at the start, out of their way
   for (int frame = 0; frame < 150 * 60; ++frame) {
     Step();
     for (Track& t : tracks) {
@@ -416,7 +378,7 @@ TEST_F(TownCafe, OnePasserByHasAWordForVeeAndWalksOnAfterwards) {
   ai->GetComponent<engine::NavMeshAgent>()->Warp({6.3f, 0, 17.5f});
   ai->StateChanger(AI_State::Wait);  // standing there for a while
   Step(2);
-  PlacePlayer({4.6f, 0, 17.5f}, 90);
+  PlaceAt({4.6f, 0, 17.5f}, 90);
   ASSERT_TRUE(LookAtUntilTargeted("CafeLoiterer"));
   StepSeconds(3);
   PressKey(engine::Key::E);
