@@ -1,7 +1,7 @@
 # The two set-up commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test check bench dev asan release clean
+.PHONY: deps play test check bench dev asan release clean screenshots
 
 deps:
 	bash scripts/install-deps
@@ -30,6 +30,10 @@ test: deps
 
 bench: release
 	./build/release/hushtown-bench
+
+# The README's gallery: docs/screenshots/*.png through the game's screenshot runner.
+screenshots: release
+	python3 scripts/screenshots --hushtown build/release/hushtown
 
 clean:
 	rm -rf build

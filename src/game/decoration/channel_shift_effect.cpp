@@ -20,7 +20,8 @@ ENGINE_REGISTER_COMPONENT(ChannelShiftEffect, "ChannelShiftEffect") {
   t.Field("maxShiftPixels", &ChannelShiftEffect::maxShiftPixels)
       .Field("overlayAlpha", &ChannelShiftEffect::overlayAlpha)
       .Field("fadeSeconds", &ChannelShiftEffect::fadeSeconds)
-      .Field("wobblePerSecond", &ChannelShiftEffect::wobblePerSecond);
+      .Field("wobblePerSecond", &ChannelShiftEffect::wobblePerSecond)
+      .Op("Pulse", &ChannelShiftEffect::Pulse);
 }
 
 namespace {
@@ -60,7 +61,12 @@ engine::Camera* ChannelShiftEffect::viewCamera() const {
   return camera_.get();
 }
 
+void ChannelShiftEffect::Pulse(float seconds) {
+  if (seconds > pulseLeft_) pulseLeft_ = seconds;  // NaN compares false: ignored
+}
+
 bool ChannelShiftEffect::Wanted() const {
+  if (pulseLeft_ > 0) return true;
   const AIDataAboutPlayer* data = AIDataAboutPlayer::Instance();
   return data && data->CathchUpInProcess();
 }
@@ -68,6 +74,7 @@ bool ChannelShiftEffect::Wanted() const {
 void ChannelShiftEffect::Update() {
   // Game time: a game paused in the middle of a catch holds the picture.
   const float dt = engine::Time::deltaTime();
+  pulseLeft_ = std::max(0.0f, pulseLeft_ - dt);
   const float rate = fadeSeconds > 0 ? dt / fadeSeconds : 1;
   const float target = Wanted() ? 1.0f : 0.0f;
   if (strength_ < target) strength_ = std::min(target, strength_ + rate);

@@ -32,6 +32,10 @@ class ChannelShiftEffect : public engine::Component {
   void Update() override;
   void LateUpdate() override;
 
+  // Shows the effect for `seconds` of game time whatever the catch does: a
+  // cut-scene's glitch, or a look at it from a timeline.
+  void Pulse(float seconds);
+
   // 0 (off) .. 1 (full); what the screen shows now.
   float strength() const { return strength_; }
   engine::Camera* viewCamera() const;
@@ -44,6 +48,7 @@ class ChannelShiftEffect : public engine::Component {
   engine::Ref<engine::Camera> camera_;
   float strength_ = 0;
   float clock_ = 0;
+  float pulseLeft_ = 0;
 };
 
 }  // namespace game

@@ -135,6 +135,25 @@ TEST_F(ChannelShift, ItsCameraDrawsThePlayersViewIntoTheOverlaysPicture) {
   (void)camera;
 }
 
+TEST_F(ChannelShift, APulseShowsItForItsTimeAndACatchStillHoldsIt) {
+  ChannelShiftEffect* fx = MakeEffect();
+  Step();
+  fx->Pulse(1);
+  fx->Pulse(0.2f);  // a shorter one does not cut the first short
+  StepSeconds(0.8);
+  EXPECT_FLOAT_EQ(fx->strength(), 1);
+  StepSeconds(0.7);
+  EXPECT_EQ(fx->strength(), 0) << "gone a fade after its second";
+  fx->Pulse(std::nanf(""));
+  fx->Pulse(-3);
+  Step();
+  EXPECT_EQ(fx->strength(), 0) << "nonsense lengths show nothing";
+  data->catchUpInProcess = true;
+  fx->Pulse(0.1f);
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(fx->strength(), 1) << "the catch keeps it after the pulse";
+}
+
 TEST_F(ChannelShift, WithoutItsOverlaysItNamesThemAndDoesNothing) {
   log.Clear();
   ChannelShiftEffect* fx = MakeEffect(false);
