@@ -376,3 +376,61 @@ def _probes():
                  {"type": "BoxCollider", "isTrigger": True, "center": [0, UPPER + 1.7, 0],
                   "size": size},
                  {"type": "TriggerPlayerCheck"}]}]
+
+
+# ---------------------------------------------------------------------------------------
+# Still scenes to look at the block by: the office alone under the town's sky, with a
+# camera in the lobby or in Jo's room and the characters standing still where they start.
+# `python3 tools/town/office.py` writes them to data/scenes/test/.
+
+SHOTS = {
+    "TownOfficeLobbyShot": ((16.8, 1.8, 1.2), (8, 32, 0)),
+    "TownOfficeJoShot": ((14.9, 1.75, 22.2), (7, -72, 0)),
+}
+
+
+def _still(node):
+    """The node with its characters' minds switched off, so they keep their places."""
+    node = dict(node)
+    if node.get("prefab", "").startswith("prefabs/ai_"):
+        node["components"] = [dict(c, enabled=False)
+                              if c["type"] in ("AI_Controller", "DronesController") else c
+                              for c in node.get("components", [])]
+    if "components" in node:  # nothing to call back: the still has no storyline
+        node["components"] = [{k: v for k, v in c.items() if k != "callbackFunctionForUse"}
+                              for c in node["components"]]
+    if "children" in node:
+        node["children"] = [_still(c) for c in node["children"]]
+    return node
+
+
+def shot_scene(camera_at, camera_rot):
+    ox, oy, oz = ORIGIN
+    x, y, z = camera_at
+    return {"objects": [
+        {"name": "Environment", "components": [{
+            "type": "RenderSettings", "ambientSkyColor": "#8FB4E3",
+            "ambientEquatorColor": "#C9D3DC", "ambientGroundColor": "#5E5A55", "fog": False}]},
+        {"name": "Sun", "rotation": [48, -35, 0],
+         "components": [{"type": "Light", "color": "#FFF1DC", "intensity": 0.85}]},
+        box("Ground", (ox + SIZE_X / 2, -0.25, oz + SIZE_Z / 2), (SIZE_X + 20, 0.5, SIZE_Z + 20),
+            "#6F7C66", walkable=True),
+        {"name": "Camera", "tag": "MainCamera", "position": [ox + x, oy + y, oz + z],
+         "rotation": list(camera_rot),
+         "components": [{"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.1,
+                         "farClipPlane": 200}]},
+        _still(build().objects[0]),
+    ]}
+
+
+if __name__ == "__main__":
+    import json
+    import os
+
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name, (at, rot) in SHOTS.items():
+        scene = shot_scene(at, rot)
+        path = os.path.join(here, "..", "..", "data", "scenes", "test", name + ".json")
+        with open(os.path.normpath(path), "w", encoding="utf-8") as f:
+            f.write('{"objects": [\n  ' + ",\n  ".join(json.dumps(o, ensure_ascii=False)
+                                                      for o in scene["objects"]) + "\n]}\n")
