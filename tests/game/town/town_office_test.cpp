@@ -151,6 +151,7 @@ TEST_F(TownOffice, TheBlockStandsOnItsLotWithItsCastAndNoComplaint) {
 }
 
 TEST_F(TownOffice, ThePlayerOnEitherFloorIsIndoorsAndOutOnTheStreetIsNot) {
+  SendTheGuardsAway();  // a whole check is long enough for a patrol to come by
   struct Spot {
     const char* where;
     Vector3 at;
