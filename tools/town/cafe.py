@@ -345,11 +345,11 @@ def story():
 
 # --- the people ------------------------------------------------------------------------
 
-def neutral(name, pos, yaw, path=None, add=(), children=(), interactive=False):
+def neutral(name, pos, yaw, look="ai_neutral", path=None, add=(), children=(), interactive=False):
     comp = {"type": "AI_Controller", "ID": f"Cafe.{name[4:]}"}
     if path:
         comp["pathPointsParent"] = path
-    n = prefab("prefabs/ai_neutral.json", name, pos=pos, rot=(0, yaw, 0), components=[comp],
+    n = prefab(f"prefabs/{look}.json", name, pos=pos, rot=(0, yaw, 0), components=[comp],
                add=list(add) or None, children=list(children) or None)
     if interactive:
         n["tag"] = "InteractiveObject"
@@ -373,7 +373,6 @@ def dialog(char, default, quest=None, lines=(), finish=None, shop=None):
 def cast():
     secretary_look = [
         plain("SecretaryCoat", (0, 1.02, 0), (0.54, 0.95, 0.34), "#6C3483"),
-        plain("SecretaryHair", (0, 1.74, -0.1), (0.3, 0.3, 0.22), "#2C1B12", mesh="Sphere"),
         plain("SecretaryBadge", (0.12, 1.3, 0.18), (0.07, 0.1, 0.01), "#F4F1E8"),
     ]
     barman_look = [
@@ -381,7 +380,7 @@ def cast():
         plain("BarmanBowTie", (0, 1.46, 0.16), (0.14, 0.05, 0.02), "#8A3324"),
     ]
     return [
-        neutral("CafeSecretary", (6.6, FLOOR_TOP, 13.75), 180, interactive=True,
+        neutral("CafeSecretary", (6.6, FLOOR_TOP, 13.75), 180, look="ai_neutral_c", interactive=True,
                 children=secretary_look,
                 add=[dialog("SecretaryName", ["SecretaryAfter"], quest="FindInfo",
                             lines=SECRETARY_LINES, finish="FindInfo")]),
@@ -392,22 +391,26 @@ def cast():
 
 
 # The sidewalk (x 3.5..7 in the world, -4.5..-1 here) in front of the cafe, z 10..32.
-WALKERS = [  # (name, start, path points, says the aside)
-    ("CafeStroller", (-2.8, 0, -1.0), [(-2.8, 0, -1.0), (-2.6, 0, 9.0), (-2.8, 0, 19.0)], False),
-    ("CafeLoiterer", (-1.7, 0, 5.5), [(-1.7, 0, 5.5), (-1.6, 0, 12.6)], True),
-    ("CafeJogger", (-3.9, 0, 16.0), [(-3.9, 0, 1.0), (-3.9, 0, 16.0)], False),
+WALKERS = [  # (name, look, start, path points, says the aside)
+    ("CafeStroller", "ai_neutral", (-2.8, 0, -1.0),
+     [(-2.8, 0, -1.0), (-2.6, 0, 9.0), (-2.8, 0, 19.0)], False),
+    ("CafeLoiterer", "ai_neutral_b", (-1.7, 0, 5.5), [(-1.7, 0, 5.5), (-1.6, 0, 11.2)], True),
+    ("CafeJogger", "ai_neutral_c", (-3.9, 0, 16.0), [(-3.9, 0, 1.0), (-3.9, 0, 16.0)], False),
 ]
-VENDING = (-1.45, 0, 3.0)
+# For the characters' optimiser, which puts the street's people to sleep while Vee is inside.
+STREET_CHARS = [f"Cafe/{w[0]}" for w in WALKERS]
+VENDING = (-1.45, 0, 1.0)  # between the street's bench (z 11) and its tree (z 15)
 
 
 def sidewalk():
     out = [prefab("prefabs/vending_machine.json", "CafeVendingMachine", pos=VENDING,
                   rot=(0, 90, 0))]
-    for name, start, points, aside in WALKERS:
+    for name, look, start, points, aside in WALKERS:
         path = f"{name}Path"
         out.append(group(path, [point(f"P{i}", p) for i, p in enumerate(points)]))
         add = [dialog("PasserByName", ["PasserByAside"])] if aside else ()
-        out.append(neutral(name, start, 0, path=f"Cafe/{path}", add=add, interactive=aside))
+        out.append(neutral(name, start, 0, look=look, path=f"Cafe/{path}", add=add,
+                           interactive=aside))
     return out
 
 
@@ -438,7 +441,7 @@ def shot_scene():
             {"type": "AIDataAboutPlayer", "playerRespawnPoint": "RespawnPoint"}]},
         point("RespawnPoint", (5, 0, 20)),
         {"name": "PopUpMassages", "components": [{"type": "PopUpMassages", "popUps": popups}]},
-        prefab("prefabs/player.json", "Player", pos=(10.2, FLOOR_TOP, 18.4), rot=(0, 62, 0)),
+        prefab("prefabs/player.json", "Player", pos=(14.0, FLOOR_TOP, 18.0), rot=(0, 42, 0)),
         prefab("prefabs/player_hud.json", "PlayerHUD"),
         {"name": "Interaction", "components": [
             {"type": "FirstPersonRaycaster", "rayLength": 2.5, "layerMask": -261},

@@ -19,6 +19,7 @@
 #include "engine/input/key.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/prefs/preferences.h"
+#include "engine/render/outline.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -27,6 +28,7 @@
 #include "game/ai/trigger_player_check.h"
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/hud/canvas_ui_controller.h"
+#include "game/inventory/inventory_item_object.h"
 #include "game/inventory/inventory_item_sc.h"
 #include "game/inventory/inventory_system.h"
 #include "game/inventory/inventory_ui.h"
@@ -312,6 +314,39 @@ TEST_F(TownCafeBarman, WithoutMoneyTheShopOpensButSellsNothing) {
   for (ItemType t :
        {ItemType::EnrgyDrink, ItemType::FoodPack, ItemType::Battery, ItemType::ElectromagneticTrap})
     EXPECT_EQ(InventoryUI::Instance()->GetItemByType(t), nullptr);
+}
+
+TEST_F(TownCafeBarman, TheVendingMachineInFrontSellsADrink) {
+  Arrive(30);
+  PlaceAt({5.0f, 0, 13.0f}, 90);  // on the sidewalk, facing the machine by the cafe's wall
+  ASSERT_TRUE(LookAtUntilTargeted("CafeVendingMachine"));
+  PressKey(engine::Key::E);
+  StepSeconds(1);
+  ShopPanel* shop = ShopPanel::Instance();
+  ASSERT_TRUE(shop->panelIsActive);
+  ASSERT_EQ(shop->inventoryItems.size(), 1u);
+  EXPECT_EQ(shop->goodName->text, "EnergyDrink");
+  Tap(shop->buyBtn.get());
+  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), 5);
+  EXPECT_NE(InventoryUI::Instance()->GetItemByType(ItemType::EnrgyDrink), nullptr);
+}
+
+// A new game: a continued one takes the scene's loose items away and brings back the saved.
+class TownCafeNewGame : public TownTest {};
+
+TEST_F(TownCafeNewGame, TheChangeOnTheMiddleTableLightsUpInTheOutlineHelperFarFromThePlayer) {
+  LoadNewGameFromMenu();
+  FinishIntro();
+  PlaceAt({5, 0, 4.5f}, 0);  // the start: more than the ten metres that light an item by itself
+  StepSeconds(3);
+  for (const char* name : {"CafeTipMoney0", "CafeTipMoney1", "CafeTipMoney2"}) {
+    SCOPED_TRACE(name);
+    InventoryItemObject* tip = Comp<InventoryItemObject>(name);
+    ASSERT_TRUE(tip && tip->outline);
+    EXPECT_GT(GroundDistance(tip->transform().position(), PlayerPosition()),
+              InventoryItemObject::kOutlineDistance);
+    EXPECT_TRUE(tip->outline->enabled());
+  }
 }
 
 // The passers-by on the sidewalk in front of the cafe, and the points of their rounds.
