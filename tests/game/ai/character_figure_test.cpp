@@ -399,3 +399,38 @@ TEST_F(PoseTest, TheLineUpScenesLoadAndHoldTheirPosesWithNoComplaint) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The real thing: the AI building's guard on its patrol, moved by its agent and
+// motor. Walking it swings its legs; waiting at a point it stands still.
+TEST_F(PoseTest, APatrollingGuardSwingsItsLegsWhileItWalksAndStandsStillWhileItWaits) {
+  EXPECT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("test/AiBuilding")));
+  Step(30);
+  GameObject* go = GameObject::Find("Guard");
+  ASSERT_NE(go, nullptr);
+  auto* guard = go->GetComponent<AI_Controller>();
+  auto* figure = go->GetComponent<CharacterFigure>();
+  ASSERT_NE(figure, nullptr);
+  float widestWalking = 0, widestStanding = 0;
+  int walkingFrames = 0, standingFrames = 0;
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    Step();
+    const float swing = std::abs(HangingPitch(*figure->legL));
+    if (figure->speed() > 0.3f && guard->State() == AI_State::Walk) {
+      ++walkingFrames;
+      widestWalking = std::max(widestWalking, swing);
+    } else if (figure->speed() == 0 && guard->State() == AI_State::Wait) {
+      ++standingFrames;
+      widestStanding = std::max(widestStanding, swing);
+    }
+  }
+  EXPECT_GT(walkingFrames, 60);
+  EXPECT_GT(standingFrames, 60);
+  EXPECT_GT(widestWalking, 8.0f);
+  EXPECT_LT(widestStanding, 0.5f);
+}
+
+}  // namespace
+}  // namespace game
