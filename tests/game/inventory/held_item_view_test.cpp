@@ -41,7 +41,8 @@ class HeldItemView : public BarTest {
     floor->AddComponent<engine::BoxCollider>()->walkable = true;
     Make("Save")->AddComponent<SaveController>();
     auto prefab = engine::Assets::Get<engine::Prefab>("prefabs/player.json");
-    EXPECT_TRUE(prefab.ok());
+    EXPECT_TRUE(prefab.ok()) << prefab.error().Text();
+    if (!prefab.ok()) return;  // each test asserts the camera and the anchor it needs
     player = engine::Instantiate(**prefab, {0, 0, 0}, engine::Quaternion::identity());
     BuildBar({"Slot1", "Slot2", "Slot3", "Slot4"});
     inventory = Make("Inventory")->AddComponent<InventorySystem>();
@@ -149,6 +150,8 @@ TEST_F(HeldItemView, EveryKindOfItemShowsInTheLowerRightOfTheViewWhicheverWayThe
 }
 
 TEST_F(HeldItemView, ASwapShowsTheNewItemOnlyAndPuttingItAwayEmptiesTheHand) {
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_NE(handModel, nullptr);
   Add(Def("Battery"));
   Add(Def("Note"));
   ui->inventoryUISlots.at(0)->ClickOnSlot();
