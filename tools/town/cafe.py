@@ -36,6 +36,7 @@ GLASS = "#FFD9A0B0"  # warm light behind the glass, half see-through
 LAMP = "#FFC46B"
 LAMP_GLOW = "#FF9F2E"
 WARM_WALL = "#3B2A16"
+LAMP_LIT = "#3A2A18"  # what the pendant lamps would throw on the tops under them
 WAINSCOT = 1.0  # height of the dark wood facing inside
 
 QUESTS = [
@@ -167,7 +168,7 @@ def shell():
     # Floor, ceiling and roof. The roof is what the mini map and the indoor probe see.
     parts += [
         box("CafeFloor", ((ix0 + ix1) / 2, FLOOR_TOP - 0.05, (iz0 + iz1) / 2),
-            (ix1 - ix0, 0.1, iz1 - iz0), WOOD_FLOOR, walkable=True),
+            (ix1 - ix0, 0.1, iz1 - iz0), WOOD_FLOOR, walkable=True, emission="#24160C"),
         box("CafeDoorStep", (-0.3, 0.025, DOOR_Z), (0.6, 0.05, DOOR_GAP), "#8C8478",
             walkable=True),
         plain("CafeCeiling", ((ix0 + ix1) / 2, HEIGHT - 0.03, (iz0 + iz1) / 2),
@@ -227,7 +228,7 @@ TABLE_TOP = 0.76
 
 def table(name, x, z, chairs):
     parts = [
-        cylinder("Top", (0, TABLE_TOP - 0.02, 0), 0.9, 0.04, "#D8CDB8"),
+        cylinder("Top", (0, TABLE_TOP - 0.02, 0), 0.9, 0.04, "#D8CDB8", emission=LAMP_LIT),
         cylinder("Leg", (0, (TABLE_TOP - 0.04) / 2, 0), 0.1, TABLE_TOP - 0.04, "#2E2A28",
                  collider=False),
         cylinder("Foot", (0, 0.02, 0), 0.5, 0.04, "#2E2A28", collider=False),
@@ -241,7 +242,8 @@ def chair(name, pos, yaw):
     return group(name, [
         box("Seat", (0, 0.45, 0), (0.44, 0.05, 0.44), "#8E5B3A"),
         plain("Back", (0, 0.72, -0.2), (0.44, 0.5, 0.04), "#8E5B3A"),
-        plain("Legs", (0, 0.21, 0), (0.38, 0.42, 0.38), "#3B2A1E"),
+        plain("Post", (0, 0.21, 0), (0.05, 0.42, 0.05), "#2E2A28"),
+        plain("Foot", (0, 0.02, 0), (0.36, 0.04, 0.36), "#2E2A28"),
     ], pos=pos, rot=(0, yaw, 0))
 
 
@@ -271,7 +273,8 @@ def bar():
     back_x = X1 - WALL - 0.3
     out = [
         box("CafeCounter", (COUNTER_X, 0.55, zc), (0.8, 1.1, lz), PANEL),
-        plain("CafeCounterTop", (COUNTER_X, 1.12, zc), (0.9, 0.04, lz + 0.05), "#DAD4C7"),
+        plain("CafeCounterTop", (COUNTER_X, 1.12, zc), (0.9, 0.04, lz + 0.05), "#DAD4C7",
+              emission=LAMP_LIT),
         plain("CafeCounterFoot", (COUNTER_X - 0.42, 0.15, zc), (0.04, 0.04, lz), "#B08D57"),
         # The counter turns to the east wall at its north end: the barman's side is closed.
         box("CafeCounterEnd", ((COUNTER_X + 0.4 + X1 - WALL) / 2, 0.55, COUNTER_Z1 - 0.4),
