@@ -330,12 +330,12 @@ def _car_shell(colour):
     return [
         box("Body", (0, 0.55, 0), (1.8, 0.7, 4.2), colour, collider=False),
         box("Roof", (0, 1.62, -0.3), (1.6, 0.08, 2.0), colour, collider=False),
-        box("PillarFL", (-0.76, 1.26, 0.66), (0.08, 0.66, 0.08), cabin, collider=False),
-        box("PillarFR", (0.76, 1.26, 0.66), (0.08, 0.66, 0.08), cabin, collider=False),
+        box("PillarFL", (-0.8, 1.26, 0.75), (0.06, 0.66, 0.06), cabin, collider=False),
+        box("PillarFR", (0.8, 1.26, 0.75), (0.06, 0.66, 0.06), cabin, collider=False),
         box("PillarBL", (-0.76, 1.26, -1.26), (0.08, 0.66, 0.08), cabin, collider=False),
         box("PillarBR", (0.76, 1.26, -1.26), (0.08, 0.66, 0.08), cabin, collider=False),
         box("RearWindow", (0, 1.26, -1.28), (1.5, 0.6, 0.04), cabin, collider=False),
-        box("Dashboard", (0, 1.0, 0.55), (1.6, 0.16, 0.3), "#22262C", collider=False),
+        box("Dashboard", (0, 0.94, 0.8), (1.6, 0.08, 0.24), "#22262C", collider=False),
         box("HeadlightL", (-0.6, 0.65, 2.11), (0.35, 0.14, 0.02), "#FFF1C9", collider=False,
             emission="#FFE6A0"),
         box("HeadlightR", (0.6, 0.65, 2.11), (0.35, 0.14, 0.02), "#FFF1C9", collider=False,
@@ -350,15 +350,15 @@ def _car_shell(colour):
 def _jo_at_the_wheel():
     """Jo in the driver's seat (the car's left), hands on the wheel, turned a little to Vee."""
     return {
-        "name": "JoIntro", "active": False, "position": [-0.42, 0.55, 0.0],
+        "name": "JoIntro", "active": False, "position": [-0.42, 0.5, 0.0],
         "rotation": [0, 8, 0],
         "children": [
-            box("Torso", (0, 0.6, 0), (0.46, 0.56, 0.28), "#C0392B", collider=False),
-            box("Head", (0, 1.08, 0.02), (0.24, 0.28, 0.24), "#E8C4A0", collider=False),
-            box("Hair", (0, 1.2, -0.03), (0.26, 0.1, 0.26), "#3B2A22", collider=False),
-            box("ArmL", (-0.2, 0.62, 0.26), (0.1, 0.1, 0.46), "#C0392B", collider=False),
-            box("ArmR", (0.2, 0.62, 0.26), (0.1, 0.1, 0.46), "#C0392B", collider=False),
-            box("Wheel", (0, 0.6, 0.5), (0.36, 0.36, 0.04), "#15171A", collider=False),
+            box("Torso", (0, 0.45, 0), (0.44, 0.5, 0.26), "#C0392B", collider=False),
+            box("Head", (0, 0.85, 0.02), (0.22, 0.26, 0.22), "#E8C4A0", collider=False),
+            box("Hair", (0, 0.97, -0.03), (0.24, 0.07, 0.25), "#3B2A22", collider=False),
+            box("ArmL", (-0.19, 0.52, 0.24), (0.09, 0.09, 0.42), "#C0392B", collider=False),
+            box("ArmR", (0.19, 0.52, 0.24), (0.09, 0.09, 0.42), "#C0392B", collider=False),
+            box("Wheel", (0, 0.52, 0.47), (0.34, 0.34, 0.04), "#15171A", collider=False),
         ],
     }
 
@@ -376,7 +376,7 @@ def intro():
         "children": _car_shell(colour) + [
             _jo_at_the_wheel(),
             # Vee in the passenger seat: the intro is seen through her eyes.
-            {"name": "IntroCamera", "position": [0.42, 1.3, -0.1],
+            {"name": "IntroCamera", "position": [0.5, 1.34, -0.12],
              "components": [{"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.05}]},
         ],
     }
