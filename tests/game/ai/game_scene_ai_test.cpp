@@ -36,6 +36,7 @@ class GameSceneAi : public AiWorldTest {
   // Steps until the detector's check is over: every probe has had its turn.
   void WaitForCheck() {
     TriggerReactionController* detector = TriggerReactionController::Instance();
+    ASSERT_TRUE(detector);
     for (int frame = 0; frame < 120 * 60 && detector->checkInProcess; ++frame) Step();
     ASSERT_FALSE(detector->checkInProcess);
   }
@@ -65,7 +66,7 @@ TEST_F(GameSceneAi, TheSceneCarriesTheCharactersServices) {
 }
 
 TEST_F(GameSceneAi, ThePlayerOnTheStreetIsOutdoorsAndThroughTheDoorwayIndoors) {
-  WaitForCheck();  // the first check
+  ASSERT_NO_FATAL_FAILURE(WaitForCheck());  // the first check
   EXPECT_FALSE(TriggerReactionController::indoor());
   EXPECT_TRUE(log.Contains("Indoor False"));
   AudioController* audio = AudioController::Instance();
@@ -79,7 +80,7 @@ TEST_F(GameSceneAi, ThePlayerOnTheStreetIsOutdoorsAndThroughTheDoorwayIndoors) {
   player.position(Vector3(-11, 0, 5));  // inside
   Step(3);
   EXPECT_TRUE(TriggerReactionController::Instance()->checkInProcess);
-  WaitForCheck();
+  ASSERT_NO_FATAL_FAILURE(WaitForCheck());
   EXPECT_TRUE(TriggerReactionController::indoor());
   ASSERT_FALSE(audio->indoorMusic.empty());
   EXPECT_EQ(audio->music, audio->indoorMusic);
