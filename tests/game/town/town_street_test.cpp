@@ -88,6 +88,7 @@ TEST_F(TownStreet, WalkingThroughEachStreetDoorTurnsIndoorsAndBackOutdoors) {
   };
   const Door doors[] = {
       {"Kiosk", {-5, 0, 5}, {-8, 0, 5}, {-11, 0, 5}},
+      {"Cafe", {5, 0, 20}, {8, 0, 20}, {11, 0, 20}},
       {"Office", {-5, 0, 51}, {-8, 0, 51}, {-11, 0, 51}},
   };
   ASSERT_NO_FATAL_FAILURE(LoadContinued());
