@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
+#include "engine/data/scene_manager.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -82,6 +83,23 @@ TEST_F(ShippedDecor, ThePausePanelShowsTheFrameRateAndRunsItsStripWhileTheGameIs
   const float x = strip->gameObject().GetComponent<engine::RawImage>()->uvRect.x;
   EXPECT_GT(x, 0.015f);
   EXPECT_LT(x, 0.03f);
+}
+
+TEST_F(ShippedDecor, TheMenusSettingsPanelShowsTheFrameRateWithItsCaption) {
+  ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("MainMenu")));
+  Step();
+  engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");
+  ASSERT_NE(canvas, nullptr);
+  engine::Transform* panel = canvas->transform().Find("SettingsPanel");
+  ASSERT_NE(panel, nullptr);
+  panel->gameObject().SetActive(true);  // what the Settings button's sequence does first
+  StepSeconds(0.7);
+  engine::Transform* rate = panel->Find("FrameRate");
+  engine::Transform* caption = panel->Find("FrameRateLabel");
+  ASSERT_NE(rate, nullptr);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(rate->gameObject().GetComponent<engine::Text>()->text, "60");
+  EXPECT_EQ(caption->gameObject().GetComponent<engine::Text>()->text, "Frames per second");
 }
 
 }  // namespace
