@@ -395,6 +395,33 @@ Buffer VehicleEngineLoop() {
   return b;
 }
 
+Buffer GeneratorHumLoop() {
+  Rng rng(8101);
+  const float length = 2.0f;
+  Buffer b = Silence(length);
+  // A big machine on the mains: 50 Hz and its first harmonics (whole cycles over the loop),
+  // a faint turbine whine that swells twice per loop, and a low rumble of air in the hall.
+  Biquad rumble, hiss;
+  rumble.Set(Biquad::LowPass, 120, 0.7f, R);
+  hiss.Set(Biquad::BandPass, 2400, 0.8f, R);
+  Buffer noise(b.size());
+  for (float& n : noise) n = rng.Noise();
+  // Run the filters in for one loop so they start settled, then keep the second pass.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      float t = T(i);
+      float swell = 0.75f + 0.25f * std::sin(kTwoPi * 2 * t / length);
+      float hum = std::sin(kTwoPi * 50 * t) * 0.5f + std::sin(kTwoPi * 100 * t) * 0.35f +
+                  std::sin(kTwoPi * 150 * t) * 0.15f + std::sin(kTwoPi * 250 * t) * 0.05f;
+      float whine = std::sin(kTwoPi * 870 * t) * 0.04f * swell;
+      float x = hum + whine + 0.5f * rumble.Run(noise[i]) + 0.03f * hiss.Run(noise[i]);
+      if (pass == 1) b[i] = x;
+    }
+  }
+  Normalize(b, 0.3f);
+  return b;
+}
+
 namespace {
 
 // A long, slowly varying noise bed: each layer is band-limited noise whose level breathes

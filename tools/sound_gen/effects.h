@@ -23,6 +23,7 @@ Buffer PhotoShutter();
 Buffer FallThud();
 Buffer DialogMurmurLoop();
 Buffer VehicleEngineLoop();
+Buffer GeneratorHumLoop();  // the power station's machines
 Buffer AmbientIndoorLoop();
 Buffer AmbientOutdoorLoop();
 

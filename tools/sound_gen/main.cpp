@@ -47,6 +47,7 @@ std::map<std::string, Recipe> Recipes() {
   r["fall_thud.wav"] = {FallThud, {}};
   r["dialog_murmur_loop.wav"] = {DialogMurmurLoop, {}};
   r["vehicle_engine_loop.wav"] = {VehicleEngineLoop, {}};
+  r["generator_hum_loop.wav"] = {GeneratorHumLoop, {}};
   r["ambient_indoor_loop.wav"] = {AmbientIndoorLoop, {}};
   r["ambient_outdoor_loop.wav"] = {AmbientOutdoorLoop, {}};
   r["music_indoors.wav"] = {{}, MusicIndoors};

@@ -20,13 +20,14 @@ sys.path.insert(0, HERE)
 
 import cafe  # noqa: E402
 import office  # noqa: E402
+import power_station  # noqa: E402
 import street  # noqa: E402
 import systems  # noqa: E402
 
 SCENE = os.path.join(HERE, "..", "..", "data", "scenes", "Game.json")
 
 # In the order of the story, which is also the order of the quest list.
-PLACES = [street, cafe, office]
+PLACES = [street, cafe, office, power_station]
 
 
 def gather():
