@@ -286,7 +286,7 @@ def guard(name, pos, route):
 def characters():
     """Johnny on his round through the west block; his walk to the generator and his stop."""
     johnny = prefab(
-        "prefabs/ai_friend.json", "Johnny", pos=(6.5, 0, 14.0), rot=(0, -90, 0),
+        "prefabs/ai_friend_johnny.json", "Johnny", pos=(6.5, 0, 14.0), rot=(0, -90, 0),
         components=[{"type": "AI_Controller", "ID": "Power.Johnny",
                      "pathPointsParent": path("JohnnyRound")}],
         add=[
