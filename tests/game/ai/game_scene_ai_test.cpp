@@ -78,8 +78,11 @@ TEST_F(GameSceneAi, ThePlayerOnTheStreetIsOutdoorsAndThroughTheDoorwayIndoors) {
   player.position(Vector3(-8, 0, 5));  // in the doorway
   Step(3);
   player.position(Vector3(-11, 0, 5));  // inside
-  Step(3);
-  EXPECT_TRUE(TriggerReactionController::Instance()->checkInProcess);
+  // Leaving the door's volume starts a check within a few physics steps (how many depends on
+  // how the broadphase happens to hold the town's colliders).
+  TriggerReactionController* detector = TriggerReactionController::Instance();
+  for (int frame = 0; frame < 30 && !detector->checkInProcess; ++frame) Step();
+  EXPECT_TRUE(detector->checkInProcess);
   ASSERT_NO_FATAL_FAILURE(WaitForCheck());
   EXPECT_TRUE(TriggerReactionController::indoor());
   ASSERT_FALSE(audio->indoorMusic.empty());
