@@ -35,6 +35,21 @@ def controller(prefab):
     raise SystemExit(f"{prefab['name']}: no character controller")
 
 
+# The type marker's colours as the controller paints them when it starts: the prefab carries
+# the same, so a still scene with its controllers switched off shows the right colour too.
+MARKER_COLOURS = {"Enemy": "#FF0000", "Neutral": "#FFEB04", "Friend": "#00FF00"}
+
+
+def paint_marker(prefab):
+    kind = controller(prefab).get("aiType", "Enemy")
+    for child in prefab["children"]:
+        if child["name"] != "ArrowMarker3D":
+            continue
+        for c in child.get("components", []):
+            if c["type"] == "MeshRenderer":
+                c.setdefault("material", {})["color"] = MARKER_COLOURS[kind]
+
+
 def dress(prefab, figure):
     """The prefab with its Body and CharacterFigure replaced by `figure`'s."""
     out = copy.deepcopy(prefab)
@@ -56,6 +71,7 @@ def dress(prefab, figure):
     for child in out["children"]:
         if child["name"] in figure.moved:
             child["position"] = figure.moved[child["name"]]
+    paint_marker(out)
     return out
 
 
