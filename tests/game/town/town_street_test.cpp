@@ -204,3 +204,59 @@ TEST_F(TownStreet, TheMapFollowsThePlayerOverTheWholeTown) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Caught anywhere, the player comes back on the east sidewalk in the middle of the town, and
+// the indoor detector asks again where the player is.
+TEST_F(TownStreet, ACaughtPlayerComesBackOnTheSidewalkMidTown) {
+  ASSERT_NO_FATAL_FAILURE(LoadContinued());
+  engine::GameObject* point = Obj("PlayerRespawnPoint");
+  ASSERT_TRUE(point);
+  Vector3 respawn = point->transform().position();
+  EXPECT_TRUE(OnASidewalk(respawn));
+  EXPECT_GT(respawn.z, 40);
+  EXPECT_LT(respawn.z, 80);
+  WaitForIndoorVerdict();
+  PlaceAt({-11, 0, 5}, -90);  // in the kiosk
+  engine::GameObject* catcher = Make("Catcher");
+  catcher->transform().position(Vector3(-12.5f, 0, 5));
+  body->CatchUp(&catcher->transform());
+  Step();
+  ASSERT_TRUE(body->GetCatchUp());
+  for (int frame = 0; frame < 30 * 60 && body->GetCatchUp(); ++frame) Step();
+  ASSERT_FALSE(body->GetCatchUp()) << "the catch never ended";
+  EXPECT_LT(GroundDistance(PlayerPosition(), respawn), 0.2f);
+  EXPECT_FALSE(body->controlDisabled);
+  EXPECT_TRUE(TriggerReactionController::Instance()->checkInProcess) << "the catch's end asks";
+  WaitForIndoorVerdict();
+  EXPECT_FALSE(TriggerReactionController::indoor());
+}
+
+// Both ends of the street are closed: walking on past them along the road or either
+// sidewalk, the player stops at the barrier or the bridge block.
+TEST_F(TownStreet, NeitherEndOfTheStreetLetsThePlayerOut) {
+  struct Case {
+    const char* what;
+    float x, fromZ, towardsZ;
+  };
+  const Case cases[] = {
+      {"south along the road", 0, -50, -90},        {"south on the east sidewalk", 5, -50, -90},
+      {"south on the west sidewalk", -5, -50, -90}, {"north along the road", 0, 170, 210},
+      {"north on the east sidewalk", 5, 170, 210},  {"north on the west sidewalk", -5, 170, 210},
+  };
+  ASSERT_NO_FATAL_FAILURE(LoadContinued());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlaceAt({c.x, 0, c.fromZ}, c.towardsZ > c.fromZ ? 0 : 180);
+    EXPECT_FALSE(WalkTo({c.x, 0, c.towardsZ}, 30));
+    float z = PlayerPosition().z;
+    EXPECT_GT(z, -63.5f);
+    EXPECT_LT(z, 184.5f);
+    EXPECT_GT(std::abs(z - c.fromZ), 8) << "the player did walk up to the end";
+  }
+}
+
+}  // namespace
+}  // namespace game
