@@ -69,7 +69,9 @@ MURMUR = "sounds/dialog_murmur_loop.wav"
 def build():
     children = shell() + furniture() + bar() + lamps() + story() + cast() + sidewalk()
     root = group("Cafe", children, pos=ORIGIN)
-    return Part(objects=[root], quests=QUESTS, popups=POPUPS)
+    return Part(objects=[root], quests=QUESTS, popups=POPUPS,
+                ai_groups={"streetChars": ["Cafe/CafeStroller", "Cafe/CafeLoiterer",
+                                           "Cafe/CafeJogger"]})
 
 
 # --- the building -----------------------------------------------------------------------

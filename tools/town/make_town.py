@@ -30,8 +30,12 @@ SCENE = os.path.join(HERE, "..", "..", "data", "scenes", "Game.json")
 PLACES = [street, cafe, office, power_station]
 
 
+AI_LISTS = ("streetChars", "dronesEnemy", "TSeries", "droids")
+
+
 def gather():
     objects, quests, popups = [], [], {}
+    groups = {name: [] for name in AI_LISTS}
     for entry in systems.COMMON_POPUPS:
         popups[entry[0]] = entry
     for place in PLACES:
@@ -42,13 +46,22 @@ def gather():
             if entry[0] in popups and popups[entry[0]] != entry:
                 raise SystemExit(f"{place.__name__}: hint {entry[0]} is set twice, differently")
             popups[entry[0]] = entry
+        for name, value in getattr(part, "ai_groups", {}).items():
+            if name == "Jo":
+                if "Jo" in groups:
+                    raise SystemExit(f"{place.__name__}: the optimiser's Jo is set twice")
+                groups["Jo"] = value
+            elif name in AI_LISTS:
+                groups[name] += list(value)
+            else:
+                raise SystemExit(f"{place.__name__}: the optimiser has no list {name}")
     names = [q["questName"] for q in quests]
     dupes = sorted({n for n in names if names.count(n) > 1})
     if dupes:
         raise SystemExit(f"quests claimed twice: {', '.join(dupes)}")
     table = [{"name": n, "showLimit": limit, "interval": interval}
              for n, limit, interval in popups.values()]
-    objects += systems.objects(quests, table)
+    objects += systems.objects(quests, table, groups)
     roots = [o["name"] for o in objects]
     dupes = sorted({n for n in roots if roots.count(n) > 1})
     if dupes:

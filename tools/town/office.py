@@ -76,7 +76,9 @@ def _find_path(node, name, above=""):
 def build():
     root = group("Office", _shell() + _ground_floor() + _upper_floor() + _stairs() + _story()
                  + _characters() + _probes(), pos=ORIGIN)
-    return Part(objects=[root], quests=QUESTS, popups=POPUPS)
+    return Part(objects=[root], quests=QUESTS, popups=POPUPS,
+                ai_groups={"Jo": "Office/OfficeJo", "dronesEnemy": ["Office/OfficeDrone"],
+                           "TSeries": ["Office/OfficeRobot"]})
 
 
 # ---------------------------------------------------------------------------------------

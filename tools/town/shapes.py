@@ -136,9 +136,12 @@ def floor(name, x0, z0, x1, z1, y, color, thickness=0.2):
 
 class Part:
     """What one module adds to the town: root objects, the quests it owns (entries of the
-    storyline's quest list) and the hint names it needs in the hint table."""
+    storyline's quest list), the hint names it needs in the hint table, and the characters
+    the AI optimiser switches with the indoor verdict: `ai_groups` maps "streetChars",
+    "dronesEnemy", "TSeries" and "droids" to lists of object paths, and "Jo" to one path."""
 
-    def __init__(self, objects=(), quests=(), popups=()):
+    def __init__(self, objects=(), quests=(), popups=(), ai_groups=None):
         self.objects = list(objects)
         self.quests = list(quests)
         self.popups = list(popups)
+        self.ai_groups = dict(ai_groups or {})

@@ -12,12 +12,19 @@ COMMON_POPUPS = [
 ]
 
 
-def objects(quests, popups):
+def optimizer(groups):
+    """The AI optimiser with the characters each place hands it; the lists left empty stay
+    out of the scene (the component's own empty defaults)."""
+    fields = {name: value for name, value in groups.items() if value}
+    return {'name': 'AI_Optimizer', 'components': [dict({'type': 'AI_Optimizer'}, **fields)]}
+
+
+def objects(quests, popups, groups=None):
     return [{'name': 'UpdateEngine', 'components': [{'type': 'UpdateEngine'}]},
      {'name': 'StartPoint', 'components': [{'type': 'StartPoint'}]},
      {'name': 'AIDataAboutPlayer',
       'components': [{'type': 'AIDataAboutPlayer', 'playerRespawnPoint': 'PlayerRespawnPoint'}]},
-     {'name': 'AI_Optimizer', 'components': [{'type': 'AI_Optimizer'}]},
+     optimizer(groups or {}),
      {'name': 'StealthOverlay', 'components': [{'type': 'StealthOverlay'}]},
      {'name': 'Storyline',
       'components': [{'type': 'Storyline',

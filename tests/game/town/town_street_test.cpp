@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/raw_image.h"
 #include "game/ai/ai_cars_controller.h"
+#include "game/ai/ai_optimizer.h"
 #include "game/ai/trigger_player_check.h"
 #include "game/audio/audio_controller.h"
 #include "game/monitors/mini_map_camera.h"
@@ -256,6 +257,53 @@ TEST_F(TownStreet, NeitherEndOfTheStreetLetsThePlayerOut) {
     EXPECT_LT(z, 184.5f);
     EXPECT_GT(std::abs(z - c.fromZ), 8) << "the player did walk up to the end";
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The optimiser has the town's characters: the street's walkers stay on while the player is
+// outdoors and the buildings' drones, robots and Jo are put away; going indoors brings the
+// inside ones back at once and puts the walkers away ten seconds later; and back out again.
+TEST_F(TownStreet, TheOptimiserSwapsTheStreetsAndTheBuildingsCharactersWithTheVerdict) {
+  ASSERT_NO_FATAL_FAILURE(LoadContinued());
+  AI_Optimizer* optimiser = AI_Optimizer::Instance();
+  ASSERT_TRUE(optimiser);
+  std::vector<engine::GameObject*> street, inside;
+  for (const auto& go : optimiser->streetChars) street.push_back(go.get());
+  for (const auto* list : {&optimiser->dronesEnemy, &optimiser->TSeries, &optimiser->droids})
+    for (const auto& go : *list) inside.push_back(go.get());
+  inside.push_back(optimiser->Jo.get());
+  ASSERT_GE(street.size(), 1u);
+  ASSERT_GE(inside.size(), 2u);
+  for (engine::GameObject* go : street) ASSERT_TRUE(go);
+  for (engine::GameObject* go : inside) ASSERT_TRUE(go);
+  auto all = [](const std::vector<engine::GameObject*>& list, bool active) {
+    for (engine::GameObject* go : list)
+      if (go->activeSelf() != active) return false;
+    return true;
+  };
+  WaitForIndoorVerdict();
+  StepSeconds(optimiser->waitingTime + 1);
+  EXPECT_TRUE(all(street, true));
+  EXPECT_TRUE(all(inside, false));
+
+  ASSERT_TRUE(WalkPath({{-5, 0, 5}, {-8, 0, 5}, {-11, 0, 5}}));  // into the kiosk
+  WaitForIndoorVerdict();
+  ASSERT_TRUE(TriggerReactionController::indoor());
+  EXPECT_TRUE(all(inside, true)) << "at once";
+  StepSeconds(optimiser->waitingTime + 1);
+  EXPECT_TRUE(all(street, false));
+
+  ASSERT_TRUE(WalkPath({{-8, 0, 5}, {-5, 0, 5}}));
+  WaitForIndoorVerdict();
+  ASSERT_FALSE(TriggerReactionController::indoor());
+  EXPECT_TRUE(all(street, true));
+  StepSeconds(optimiser->waitingTime + 1);
+  EXPECT_TRUE(all(inside, false));
 }
 
 }  // namespace
