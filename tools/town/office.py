@@ -214,9 +214,9 @@ def _upper_floor():
                                 ("OfficeDeskU5", 4, 20, 90)]]
     # The server cabinet hums where it stands.
     server = box("OfficeServerRack", (20.5, y + 1.0, 28.8), (1.6, 2.0, 0.8), "#2B3038",
-                 components=[{"type": "AudioSource", "clip": "sounds/ambient_indoor_loop.wav",
+                 components=[{"type": "AudioSource", "clip": "sounds/generator_hum_loop.wav",
                               "loop": True, "playOnAwake": True, "spatialBlend": 1,
-                              "volume": 0.35, "outputAudioMixerGroup": "mixer.json#Scenery"}])
+                              "volume": 0.2, "outputAudioMixerGroup": "mixer.json#Scenery"}])
     tablet_room = group("OfficeTabletRoom", [
         box("OfficeTabletDesk", (3, 0.38, 3), (2.0, 0.76, 1.0), DESK),
         prefab("prefabs/items/TabletWorld.json", "OfficeTablet", pos=(3, 0.78, 3),

@@ -232,6 +232,7 @@ TEST_F(TownOffice, ReachingJosRoomLetsJoGoFinishesFreeJoAndTheBarsGoOut) {
   PlacePlayer(Office(11.5f, 0.02f, 18.5f), 0);
   PlacePlayer(Office(11.5f, 0.02f, 22.4f), 0);  // in Jo's doorway
   EXPECT_TRUE(Done("FreeJo"));
+  EXPECT_TRUE(Active("TalkToJohnny")) << "Jo sends Vee to the power station";
   EXPECT_FALSE(jo->OnePlace()) << "Jo is let go";
   EXPECT_EQ(engine::Preferences::GetInt("JoUnblocked", 0), 1);
   StepSeconds(4);
