@@ -334,6 +334,30 @@ TEST_F(TownCafeBarman, TheVendingMachineInFrontSellsADrink) {
 // A new game: a continued one takes the scene's loose items away and brings back the saved.
 class TownCafeNewGame : public TownTest {};
 
+// The way a new player goes: from the end of the intro up the sidewalk, in through the door,
+// across the room to the secretary, and her story to its end.
+TEST_F(TownCafe, ANewGameWalksFromTheStartIntoTheCafeAndHearsTheSecretaryOut) {
+  LoadNewGameFromMenu();
+  FinishIntro();
+  ASSERT_TRUE(story->IsInActiveQuests("FindInfo")) << "the intro's end starts it";
+  ASSERT_TRUE(
+      WalkPath({{5.2f, 0, 17.5f}, {5.6f, 0, 20}, {11.5f, 0.05f, 20}, {14.6f, 0.05f, 23.6f}}));
+  EXPECT_TRUE(story->IsInActiveQuests("FindInfo")) << "the door's trigger leaves it as it is";
+  ASSERT_TRUE(LookAtUntilTargeted("CafeSecretary"));
+  PressKey(engine::Key::E);
+  const std::vector<std::string> lines = {Text("SecretaryLine1"), Text("SecretaryLine2"),
+                                          Text("SecretaryLine3"), Text("SecretaryLine4"),
+                                          Text("SecretaryLine5")};
+  // The intro's hints and the tutorial's may still be queued before her lines.
+  std::vector<std::string> shown = Watch(90, [] {});
+  std::vector<std::string> hers;
+  for (const std::string& t : shown)
+    if (std::find(lines.begin(), lines.end(), t) != lines.end()) hers.push_back(t);
+  EXPECT_EQ(hers, lines);
+  EXPECT_TRUE(story->IsInCompletedeQuests("FindInfo"));
+  EXPECT_FALSE(body->controlDisabled);
+}
+
 TEST_F(TownCafeNewGame, TheChangeOnTheMiddleTableLightsUpInTheOutlineHelperFarFromThePlayer) {
   LoadNewGameFromMenu();
   FinishIntro();
