@@ -91,6 +91,7 @@ TEST_F(TownStreet, WalkingThroughEachStreetDoorTurnsIndoorsAndBackOutdoors) {
       {"Kiosk", {-5, 0, 5}, {-8, 0, 5}, {-11, 0, 5}},
       {"Cafe", {5, 0, 20}, {8, 0, 20}, {11, 0, 20}},
       {"Office", {-5, 0, 51}, {-8, 0, 51}, {-11, 0, 51}},
+      {"PowerStation", {5, 0, 92}, {8, 0, 92}, {11, 0, 92}},
   };
   ASSERT_NO_FATAL_FAILURE(LoadContinued());
   WaitForIndoorVerdict();
