@@ -215,6 +215,8 @@ def kiosk():
         box("KioskShelfN", (w / 2, 0.9, d - t - 0.25), (3.0, 1.8, 0.4), "#5E6B7A"),
         box("KioskSign", (w + 0.06, 2.9, door_z), (0.1, 0.5, 2.6), "#F2A541", collider=False,
             emission="#D9822B"),
+        prefab("prefabs/town/decor_flip_sign.json", "KioskOpenSign", pos=(w + 0.05, 2.3, door_z + 1.6),
+               rot=(0, 90, 0)),
         trigger("KioskProbe", (w / 2, h / 2, d / 2), (w - 2 * t, h - 0.2, d - 2 * t),
                 [{"type": "TriggerPlayerCheck"}]),
     ]
@@ -295,6 +297,10 @@ def _gate(name, z, facing):
         node("Stop", pos=(0, 2.5, z), components=[
             {"type": "BoxCollider", "walkable": False, "size": [8, 5, 0.4]}]),
     ]
+    # Warning lamps blinking on the bridge's edge over the road.
+    for side, x in (("L", -4.6), ("R", 4.6)):
+        parts.append(prefab("prefabs/town/decor_beacon.json", f"{name}Beacon{side}",
+                            pos=(x, 10, z + facing * 0.4)))
     for s in range(5):
         parts.append(box(f"BarrierStripe{s}", (-2.9 + s * 1.45, 1.0, z - facing * 0.67),
                          (0.6, 0.26, 0.02), "#C23B2E", collider=False))
