@@ -30,7 +30,7 @@ DOOR_Z = 16  # the street door (world z = 92) and the hall's doorway line up on 
 WALL = "#8E9188"
 WALL_IN = "#B3B0A3"
 HALL_WALL = "#7D858A"
-ROOF = "#4B4F52"
+ROOF = "#8F959A"  # light enough that the ceiling reads from inside
 FLOOR_WEST = "#7A7568"
 FLOOR_HALL = "#585E62"
 STEEL = "#4A5560"
