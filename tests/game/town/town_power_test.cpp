@@ -50,13 +50,13 @@
 #include "support/result_check.h"
 #include "support/test_paths.h"
 #include "support/world_fixture.h"
+#include "town_fixture.h"
 
 namespace game {
 namespace {
 
 using engine::Input;
 using engine::InputEvent;
-using engine::Key;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -73,25 +73,14 @@ float Wrap(float degrees) {
   return degrees;
 }
 
-// A continued game without a save (nothing under way) with the player put inside the
-// station; the view turned and the body walked by the look pad and the joystick.
-class TownPower : public testing_support::WorldTest {
+// The town as a continued game without a save (nothing under way), with the player put
+// inside the station; the view turned and the body walked by the look pad and the joystick.
+class TownPower : public TownTest {
  protected:
-  TownPower() {
-    engine::Application::dataPath(HUSHTOWN_DEFAULT_DATA_DIR);
-    engine::Preferences::SetInt("IntroComplete", 1);
-  }
-  ~TownPower() override {
-    Input::ClearAxes();
-    engine::Time::timeScale(1);
-  }
   void SetUp() override {
-    ASSERT_TRUE(testing_support::Succeeded(engine::SceneManager::TryLoadScene("Game")));
-    Step(30);
-    story = Storyline::Instance();
-    body = FPSAnimatorController::Instance();
+    ASSERT_NO_FATAL_FAILURE(LoadContinued());
     ray = FirstPersonRaycaster::Instance();
-    ASSERT_TRUE(story && body && ray);
+    ASSERT_TRUE(ray);
   }
 
   template <class T>
@@ -99,7 +88,6 @@ class TownPower : public testing_support::WorldTest {
     engine::GameObject* o = engine::GameObject::Find(name);
     return o ? o->GetComponent<T>() : nullptr;
   }
-  engine::GameObject* Obj(const char* name) { return engine::GameObject::Find(name); }
   AI_Controller* Johnny() { return On<AI_Controller>("Johnny"); }
   // The hall's guards keep their rounds but see nothing: only what a test is about counts.
   void GuardsLookAway() { AIDataAboutPlayer::Instance()->ghostMode = true; }
@@ -150,7 +138,7 @@ class TownPower : public testing_support::WorldTest {
     return false;
   }
   // Walks by the joystick, steering by the look pad, until the feet are within `within`.
-  bool WalkTo(Vector3 to, float within = 0.35f, double seconds = 20) {
+  bool SteerTo(Vector3 to, float within = 0.35f, double seconds = 20) {
     for (int frame = 0; frame < seconds * 60; ++frame) {
       Vector3 d = to - Feet();
       d.y = 0;
@@ -176,7 +164,7 @@ class TownPower : public testing_support::WorldTest {
     Input::ClearAxis("Vertical");
     return reached;
   }
-  void PressKey(Key k) {
+  void PressKey(engine::Key k) {
     Input::PushEvent(InputEvent::KeyDown(k));
     Step();
     Input::PushEvent(InputEvent::KeyUp(k));
@@ -203,7 +191,7 @@ class TownPower : public testing_support::WorldTest {
   // own close button.
   MonitorPanel* Panel() { return MonitorPanel::Instance(); }
   bool OpenStationInView() {
-    PressKey(Key::E);
+    PressKey(engine::Key::E);
     StepSeconds(0.6);
     return Panel()->IsActive();
   }
@@ -237,8 +225,6 @@ class TownPower : public testing_support::WorldTest {
     return PopUpMassages::Instance()->GetHintByName(name)->displayedText;
   }
 
-  Storyline* story = nullptr;
-  FPSAnimatorController* body = nullptr;
   FirstPersonRaycaster* ray = nullptr;
 };
 
@@ -300,7 +286,7 @@ TEST_F(TownPower, JohnnysDialogHandsOverToPowerUpAndHeWalksToTheGenerator) {
   // Up to him in the entrance hall, wherever his round has taken him.
   PlacePlayer(johnny->transform().position() + Vector3(-1.6f, 0.02f, 0));
   ASSERT_TRUE(LookAtUntilTargeted("Johnny"));
-  PressKey(Key::E);
+  PressKey(engine::Key::E);
   StepSeconds(1.5);
   DialogsHelper* dialog = johnny->dialogsHelper.get();
   ASSERT_TRUE(dialog->dialogInProcess) << "Interact starts his dialog";
@@ -414,7 +400,7 @@ TEST_F(TownPower, TheLadderTakesThePlayerUpToTheGalleryAndBackDown) {
   // From the hall floor, a metre and a half in front of it.
   PlacePlayer(point("BottomPoint") + Vector3(-1.5f, 0.02f, 0));
   ASSERT_TRUE(aimAtLadder(point("BottomPoint") + Vector3(0.55f, 1.5f, 0)));
-  PressKey(Key::E);
+  PressKey(engine::Key::E);
   ASSERT_TRUE(body->Climbing());
   ASSERT_TRUE(HoldStick(1, 15, [&] { return !body->Climbing(); })) << "up and off at the top";
   StepSeconds(0.5);
@@ -423,12 +409,12 @@ TEST_F(TownPower, TheLadderTakesThePlayerUpToTheGalleryAndBackDown) {
   EXPECT_GT(Feet().x, OnLot(26, 0, 0).x) << "past the railing's line";
 
   // A few steps along the gallery and back, then down again.
-  ASSERT_TRUE(WalkTo(point("ExitPoint") + Vector3(1.5f, 0, 2)));
+  ASSERT_TRUE(SteerTo(point("ExitPoint") + Vector3(1.5f, 0, 2)));
   EXPECT_NEAR(Feet().y, 4.0f, 0.08f);
-  ASSERT_TRUE(WalkTo(point("ExitPoint") + Vector3(0.3f, 0, 0), 0.3f));
+  ASSERT_TRUE(SteerTo(point("ExitPoint") + Vector3(0.3f, 0, 0), 0.3f));
   ASSERT_TRUE(aimAtLadder(point("TopPoint") + Vector3(0, 0.6f, 0)))
       << "the rails stand over the gallery's edge";
-  PressKey(Key::E);
+  PressKey(engine::Key::E);
   ASSERT_TRUE(body->Climbing());
   ASSERT_TRUE(HoldStick(-1, 15, [&] { return !body->Climbing(); })) << "down and off";
   StepSeconds(0.5);
@@ -446,7 +432,7 @@ TEST_F(TownPower, TheWeaponFromItsStandStunsAHallGuard) {
   StepSeconds(1);
   ASSERT_TRUE(Obj("ElectroWeapon")) << "released from its stand";
   ASSERT_TRUE(LookAtUntilTargeted("ElectroWeapon"));
-  PressKey(Key::F);
+  PressKey(engine::Key::F);
   StepSeconds(0.5);
   InventoryUI* bar = InventoryUI::Instance();
   ASSERT_TRUE(bar);
@@ -522,10 +508,10 @@ TEST_P(TownPowerProbes, ThePlayerInsideAnyPartIsFoundByTheStationsProbeAndCounts
   // And the detector itself, asked where the player is, comes to the same verdict.
   TriggerReactionController* detector = TriggerReactionController::Instance();
   ASSERT_TRUE(detector);
-  for (int frame = 0; frame < 180 * 60 && detector->checkInProcess; ++frame) Step();
+  ASSERT_NO_FATAL_FAILURE(WaitForIndoorVerdict());
   detector->CheckPlayerPosition();
   Step();
-  for (int frame = 0; frame < 180 * 60 && detector->checkInProcess; ++frame) Step();
+  ASSERT_NO_FATAL_FAILURE(WaitForIndoorVerdict());
   EXPECT_EQ(TriggerReactionController::indoor(), c.inside);
 }
 
