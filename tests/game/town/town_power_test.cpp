@@ -483,6 +483,16 @@ TEST_F(TownPower, TheTrapFromTheWorkshopFloorCatchesAHallGuard) {
   EXPECT_FALSE(trapRef) << "the trap is spent";
 }
 
+TEST_F(TownPower, FromTheSidewalkThePlayerWalksThroughBothDoorwaysToTheGeneratorAndTheLadder) {
+  GuardsLookAway();
+  PlaceAt(OnLot(-2.5f, 0, 16), 90);  // on the sidewalk, facing the street door
+  EXPECT_TRUE(WalkPath({OnLot(3, 0, 16), OnLot(8.5f, 0, 16)}, 20)) << "through the street door";
+  EXPECT_TRUE(WalkPath({OnLot(12, 0, 16), OnLot(20.5f, 0, 16)}, 20))
+      << "through the hall's doorway up to the generator's lines";
+  EXPECT_TRUE(WalkTo(OnLot(24.8f, 0, 12), 20)) << "round to the ladder's foot";
+  EXPECT_NEAR(PlayerPosition().y, 0.01f, 0.1f);
+}
+
 struct ProbeCase {
   const char* where;
   Vector3 at;  // on the lot
