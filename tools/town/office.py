@@ -20,7 +20,7 @@ OUTER = "#8C939B"
 INNER = "#D9D4C7"
 INNER_UP = "#CBD3D9"
 FLOOR_GROUND = "#A89F8F"
-FLOOR_UP = "#7D8C99"
+FLOOR_UP = "#A7B2BC"
 DESK = "#6B5B4B"
 SCREEN = "#1F2A33"
 TRIM = "#3E444C"
@@ -96,7 +96,7 @@ def _shell():
                openings=door),
     ]
     roof = box("OfficeRoof", (SIZE_X / 2, ROOF + 0.15, SIZE_Z / 2), (SIZE_X + 0.4, 0.3, SIZE_Z + 0.4),
-               "#4A4E57")
+               "#9A9FA6")  # light enough that the upper ceiling reads from inside
     # The ground floor's tiles sit a finger above the street's ground so the two never
     # fight for the same pixels; the step is far below what anyone climbs.
     ground = floor("OfficeFloorGround", t / 2, t / 2, SIZE_X, SIZE_Z - t / 2, 0.02, FLOOR_GROUND,
