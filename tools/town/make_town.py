@@ -23,11 +23,12 @@ import office  # noqa: E402
 import power_station  # noqa: E402
 import street  # noqa: E402
 import systems  # noqa: E402
+import tower  # noqa: E402
 
 SCENE = os.path.join(HERE, "..", "..", "data", "scenes", "Game.json")
 
 # In the order of the story, which is also the order of the quest list.
-PLACES = [street, cafe, office, power_station]
+PLACES = [street, cafe, office, power_station, tower]
 
 
 AI_LISTS = ("streetChars", "dronesEnemy", "TSeries", "droids")

@@ -34,6 +34,7 @@ ENGINE_REGISTER_COMPONENT(AutomaticDoorSystem, "AutomaticDoorSystem") {
       .Field("openCloseSound", &AutomaticDoorSystem::openCloseSound)
       .Field("waitingInterval", &AutomaticDoorSystem::waitingInterval)
       .Op("ForcedOpenDoor", &AutomaticDoorSystem::ForcedOpenDoor)
+      .Op("LockForPlayer", &AutomaticDoorSystem::LockForPlayer)
       .Op("CheckCharsInTrigger", &AutomaticDoorSystem::CheckCharsInTrigger)
       .Op("CheckPlayerAfterPursuit", &AutomaticDoorSystem::CheckPlayerAfterPursuit);
 }

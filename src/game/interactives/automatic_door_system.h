@@ -47,6 +47,8 @@ class AutomaticDoorSystem : public engine::Component {
 
   bool ClosedForPlayer() const { return closedForPlayer; }
   void ClosedForPlayer(bool value);
+  // The lock as an operation authored events can call: a wired call carries no bool.
+  void LockForPlayer() { ClosedForPlayer(true); }
 
   void ForcedOpenDoor();
   void InteractWithDoor(bool containPlayer = false);
