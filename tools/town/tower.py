@@ -45,6 +45,9 @@ ARCHIVE_DOOR_Z = 16
 WALL_A_X = 16  # lobby | executive wing
 WALL_B_X = 9  # open-plan office | archive and the boss's office
 
+# The office tablet reveals this keypad's code (office.py reads the constant).
+ARCHIVE_KEYPAD = "Tower/TowerArchive/TowerArchiveKeypad"
+
 
 def path(*names):
     return "/".join((ROOT,) + names)
@@ -370,13 +373,16 @@ def cast():
 
 
 def probes():
-    """The indoor detector's probe volumes over the lobby and the wing."""
-    def probe(name, x0, z0, x1, z1):
-        return trigger(name, ((x0 + x1) / 2, STOREY / 2, (z0 + z1) / 2),
-                       (x1 - x0, STOREY - 0.2, z1 - z0), [{"type": "TriggerPlayerCheck"}],
-                       layer=2)
-    return [probe("TowerProbeLobby", WALL_A_X + 0.2, OUTER, WIDTH - OUTER, DEPTH - OUTER),
-            probe("TowerProbeWing", OUTER, OUTER, WALL_A_X - 0.2, DEPTH - OUTER)]
+    """The indoor detector's probe over the whole ground floor: one object, so a check
+    asks the tower once, with one volume over the lobby and one over the wing."""
+    def volume(x0, z0, x1, z1):
+        return {"type": "BoxCollider", "isTrigger": True,
+                "center": [(x0 + x1) / 2, STOREY / 2, (z0 + z1) / 2],
+                "size": [x1 - x0, STOREY - 0.2, z1 - z0]}
+    return [{"name": "TowerProbe", "layer": 2,
+             "components": [volume(WALL_A_X + 0.2, OUTER, WIDTH - OUTER, DEPTH - OUTER),
+                            volume(OUTER, OUTER, WALL_A_X - 0.2, DEPTH - OUTER),
+                            {"type": "TriggerPlayerCheck"}]}]
 
 
 QUESTS = [

@@ -20,6 +20,7 @@
 #include "game/interactives/code_input.h"
 #include "game/interactives/code_panel_controller.h"
 #include "game/interactives/color_code_slot.h"
+#include "game/interactives/i_pad_helper.h"
 #include "game/interactives/manual_door.h"
 #include "game/interactives/manual_door_controller.h"
 #include "game/interactives/rgb_code_panel_controller.h"
@@ -231,6 +232,35 @@ TEST_F(TownTower, TheArchiveKeypadTakesItsCodeFinishesOpenArchiveAndTheArchiveSt
 
   PlacePlayer(Local(5, 0, 16));
   EXPECT_TRUE(story->IsInActiveQuests("CopyArchive")) << "a step inside starts the copy";
+}
+
+TEST_F(TownTower, TheOfficeTabletRevealsTheArchiveKeypadsCodeAndThatCodeOpensTheArchive) {
+  GameObject* keypadObject = Obj(kKeypad);
+  ASSERT_TRUE(keypadObject);
+  IPadHelper* tablet = nullptr;
+  for (IPadHelper* t : engine::FindObjectsOfType<IPadHelper>(true))
+    if (t->codeGenerator.get() == keypadObject) tablet = t;
+  ASSERT_TRUE(tablet) << "a tablet in town reads the archive keypad";
+  EXPECT_EQ(tablet->questNameForStartFromUse, "OpenArchive");
+
+  story->StartQuest("GetArchiveCode");
+  tablet->Use();
+  StepSeconds(0.6);
+  ASSERT_TRUE(Monitor().IsActive());
+  const std::string code = On<CodeInput>(kKeypad)->GetGeneratedCode();
+  EXPECT_NE(Monitor().screenText->text.find(code), std::string::npos) << Monitor().screenText->text;
+  CloseMonitor();
+  EXPECT_TRUE(story->IsInCompletedeQuests("GetArchiveCode"));
+  Quest* open = story->FindActiveQuest("OpenArchive");
+  ASSERT_TRUE(open) << "the tablet sets the archive as the task";
+  EXPECT_EQ(open->code, code) << "and the quest keeps the code";
+
+  PlacePlayer(Local(10.5f, 0, 17.2f));
+  On<CodeInput>(kKeypad)->Use();
+  StepSeconds(0.6);
+  TypeOnKeypad(open->code);
+  EXPECT_FALSE(On<AutomaticDoorSystem>(kArchiveDoor)->ClosedForPlayer());
+  EXPECT_TRUE(story->IsInCompletedeQuests("OpenArchive"));
 }
 
 TEST_F(TownTower, TheArchiveTerminalCopiesTheFilesRingsTheAlarmAndLocksTheMainDoor) {
