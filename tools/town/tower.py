@@ -410,4 +410,5 @@ POPUPS = [
 def build():
     children = [shell(), lobby(), colour_door(), wing(), archive()]
     children += main_door() + [final_trigger()] + cast() + probes()
-    return Part(objects=[group(ROOT, children, pos=ORIGIN)], quests=QUESTS, popups=POPUPS)
+    return Part(objects=[group(ROOT, children, pos=ORIGIN)], quests=QUESTS, popups=POPUPS,
+                ai_groups={"dronesEnemy": [path("TowerDrone")]})
