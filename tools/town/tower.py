@@ -412,3 +412,80 @@ def build():
     children += main_door() + [final_trigger()] + cast() + probes()
     return Part(objects=[group(ROOT, children, pos=ORIGIN)], quests=QUESTS, popups=POPUPS,
                 ai_groups={"dronesEnemy": [path("TowerDrone")]})
+
+
+# ---------------------------------------------------------------------------------------
+# Still scenes to look at the tower by, and the ending played in the whole town.
+# `python3 tools/town/tower.py` writes them to data/scenes/test/.
+
+SHOTS = {
+    # From beside the main door across the lobby: the reception, the colour door beyond.
+    "TownTowerLobbyShot": ((28.6, 1.75, 12.5), (6, -62, 0)),
+    # From the archive's doorway: the racks and the terminal on the back wall.
+    "TownTowerArchiveShot": ((8.2, 1.7, 14.2), (10, -98, 0)),
+}
+
+# Fields whose wired calls reach the town's services, which a still scene lacks.
+_WIRED = ("callbackFunctionForButton", "startQuestEvent", "callbackFunctionForUse")
+
+
+def _still(n):
+    """The node with its characters' minds off and nothing wired to the story."""
+    n = dict(n)
+    if n.get("prefab", "").startswith("prefabs/ai_"):
+        n["components"] = [dict(c, enabled=False)
+                           if c["type"] in ("AI_Controller", "DronesController") else c
+                           for c in n.get("components", [])]
+        n.pop("addComponents", None)
+    for key in ("components", "addComponents"):
+        if key in n:
+            n[key] = [{k: v for k, v in c.items() if k not in _WIRED} for c in n[key]]
+    if "children" in n:
+        n["children"] = [_still(c) for c in n["children"]]
+    return n
+
+
+def shot_scene(camera_at, camera_rot):
+    ox, oy, oz = ORIGIN
+    x, y, z = camera_at
+    return {"objects": [
+        {"name": "Environment", "components": [{
+            "type": "RenderSettings", "ambientSkyColor": "#8FB4E3",
+            "ambientEquatorColor": "#C9D3DC", "ambientGroundColor": "#5E5A55", "fog": False}]},
+        {"name": "Sun", "rotation": [48, -35, 0],
+         "components": [{"type": "Light", "color": "#FFF1DC", "intensity": 0.85}]},
+        box("Ground", (ox + WIDTH / 2, -0.25, oz + DEPTH / 2), (WIDTH + 20, 0.5, DEPTH + 20),
+            "#6F7C66", walkable=True),
+        {"name": "Camera", "tag": "MainCamera", "position": [ox + x, oy + y, oz + z],
+         "rotation": list(camera_rot),
+         "components": [{"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.1,
+                         "farClipPlane": 200}]},
+        _still(build().objects[0]),
+    ]}
+
+
+def end_shot_scene():
+    """The whole town with a director that plays the tower's quests through at once and
+    starts the ending, so the getaway and the closing title can be looked at."""
+    import make_town
+    scene = make_town.gather()
+    scene["objects"].append({"name": "TowerShotDirector", "components": [
+        {"type": "TimelinePlayer", "playOnAwake": True,
+         "playableAsset": "timelines/story/tower_end_shot.json"}]})
+    return scene
+
+
+def _write(name, scene):
+    import json
+    import os
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, "..", "..", "data", "scenes", "test", name + ".json")
+    with open(os.path.normpath(path), "w", encoding="utf-8") as f:
+        f.write('{"objects": [\n  ' + ",\n  ".join(json.dumps(o, ensure_ascii=False)
+                                                  for o in scene["objects"]) + "\n]}\n")
+
+
+if __name__ == "__main__":
+    for shot, (at, rot) in SHOTS.items():
+        _write(shot, shot_scene(at, rot))
+    _write("TownTowerEndShot", end_shot_scene())
