@@ -398,8 +398,9 @@ def _still(node):
         node["components"] = [dict(c, enabled=False)
                               if c["type"] in ("AI_Controller", "DronesController") else c
                               for c in node.get("components", [])]
-    if "components" in node:  # nothing to call back: the still has no storyline
-        node["components"] = [{k: v for k, v in c.items() if k != "callbackFunctionForUse"}
+    if "components" in node:  # the still has no storyline and no tower to call on
+        node["components"] = [{k: v for k, v in c.items()
+                               if k not in ("callbackFunctionForUse", "codeGenerator")}
                               for c in node["components"]]
     if "children" in node:
         node["children"] = [_still(c) for c in node["children"]]

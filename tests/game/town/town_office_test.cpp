@@ -26,6 +26,7 @@
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/hud/canvas_ui_controller.h"
 #include "game/interactives/automatic_door_system.h"
+#include "game/interactives/code_input.h"
 #include "game/interactives/door_hooks.h"
 #include "game/interactives/door_lock_controller.h"
 #include "game/interactives/i_pad_helper.h"
@@ -283,7 +284,8 @@ TEST_F(TownOffice, TheTabletRoomStaysShutUntilThePowerIsBackWhateverCardIsHeld) 
   EXPECT_LT(LeafX(*door), -1.8f);
 }
 
-TEST_F(TownOffice, ReadingTheTabletFinishesGetArchiveCode) {
+TEST_F(TownOffice, ReadingTheTabletShowsTheArchiveCodeFinishesGetArchiveCodeAndStartsOpenArchive) {
+  SendTheGuardsAway();
   story->StartQuest("GetArchiveCode");
   ASSERT_TRUE(Active("GetArchiveCode"));
   engine::GameObject* tablet = engine::GameObject::Find("OfficeTablet");
@@ -291,15 +293,22 @@ TEST_F(TownOffice, ReadingTheTabletFinishesGetArchiveCode) {
   EXPECT_TRUE(Inside(tablet->transform().position(), 0.5f, 0.5f, 8, 10)) << "in the tablet room";
   EXPECT_GT(tablet->transform().position().y, 3.6f) << "upstairs, on its desk";
   IPadHelper* reader = tablet->GetComponent<IPadHelper>();
-  ASSERT_TRUE(reader);
+  CodeInput* keypad = Comp<CodeInput>("TowerArchiveKeypad");
+  ASSERT_TRUE(reader && keypad);
+  EXPECT_EQ(reader->codeGenerator.get(), &keypad->gameObject()) << "the tower's archive keypad";
+  const std::string code = keypad->GetGeneratedCode();
+  ASSERT_EQ(code.size(), 4u);
+
   InventoryForPlayer::Instance()->PickUpItem(tablet->GetComponent<InventoryItemObject>());
   Step(2);
   reader->Use();
   StepSeconds(0.6);
   MonitorPanel* panel = MonitorPanel::Instance();
   ASSERT_TRUE(panel && panel->IsActive());
-  EXPECT_NE(panel->screenText->text.find("archive"), std::string::npos) << panel->screenText->text;
+  EXPECT_NE(panel->screenText->text.find(code), std::string::npos) << panel->screenText->text;
   EXPECT_TRUE(Done("GetArchiveCode"));
+  ASSERT_TRUE(Active("OpenArchive"));
+  EXPECT_EQ(story->FindActiveQuest("OpenArchive")->code, code) << "the quest list keeps the code";
 }
 
 // A guard put in front of the player, first looking away while the player comes in and is
