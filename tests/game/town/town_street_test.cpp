@@ -92,6 +92,7 @@ TEST_F(TownStreet, WalkingThroughEachStreetDoorTurnsIndoorsAndBackOutdoors) {
       {"Cafe", {5, 0, 20}, {8, 0, 20}, {11, 0, 20}},
       {"Office", {-5, 0, 51}, {-8, 0, 51}, {-11, 0, 51}},
       {"PowerStation", {5, 0, 92}, {8, 0, 92}, {11, 0, 92}},
+      {"Tower", {-5, 0, 135}, {-8, 0, 135}, {-11, 0, 135}},
   };
   ASSERT_NO_FATAL_FAILURE(LoadContinued());
   WaitForIndoorVerdict();
