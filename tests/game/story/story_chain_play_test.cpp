@@ -26,6 +26,7 @@
 #include "game/story/final_cut_scene_helper.h"
 #include "game/story/finish_quest_event_listener.h"
 #include "story_chain_fixture.h"
+#include "support/look_pad.h"
 
 namespace game {
 namespace {
@@ -34,14 +35,6 @@ using engine::Input;
 using engine::InputEvent;
 using engine::Vector2;
 using engine::Vector3;
-
-constexpr float kRad2Deg = 57.29578f;
-
-float Wrap(float degrees) {
-  while (degrees > 180) degrees -= 360;
-  while (degrees < -180) degrees += 360;
-  return degrees;
-}
 
 class StoryChainPlay : public StoryChain {
  protected:
@@ -52,22 +45,11 @@ class StoryChainPlay : public StoryChain {
 
   // One frame of the look pad toward `target`: the turn and the tilt still to go, in degrees.
   float LookStep(Vector3 target, bool tilt) {
-    Vector3 fwd = Eye().forward(), to = target - Eye().position();
-    float yaw = Wrap(std::atan2(to.x, to.z) * kRad2Deg - std::atan2(fwd.x, fwd.z) * kRad2Deg);
-    float flatTo = std::sqrt(to.x * to.x + to.z * to.z);
-    float flatFwd = std::sqrt(fwd.x * fwd.x + fwd.z * fwd.z);
-    float pitch = tilt ? std::atan2(to.y, flatTo) * kRad2Deg - std::atan2(fwd.y, flatFwd) * kRad2Deg
-                       : -std::atan2(fwd.y, flatFwd) * kRad2Deg;
-    // Two degrees a unit of the pad: half the way each frame.
-    Input::SetAxis("m_Horizontal", std::clamp(yaw / 4, -6.0f, 6.0f));
-    Input::SetAxis("m_Vertical", std::clamp(pitch / 4, -6.0f, 6.0f));
+    const float left = testing_support::PushLookPadToward(Eye(), target, tilt);
     Step();
-    return std::max(std::fabs(yaw), std::fabs(pitch));
+    return left;
   }
-  void StopLooking() {
-    Input::ClearAxis("m_Horizontal");
-    Input::ClearAxis("m_Vertical");
-  }
+  void StopLooking() { testing_support::ReleaseLookPad(); }
   // Turns (and tilts) the view until the interaction ray rests on `name`.
   bool LookAtUntilTargeted(const char* name) {
     engine::GameObject* target = Obj(name);

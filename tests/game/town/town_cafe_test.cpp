@@ -38,6 +38,7 @@
 #include "game/story/dialogs_helper.h"
 #include "game/story/massage_box.h"
 #include "game/story/storyline.h"
+#include "support/look_pad.h"
 #include "town_fixture.h"
 
 namespace game {
@@ -46,14 +47,6 @@ namespace {
 using engine::Input;
 using engine::InputEvent;
 using engine::Vector3;
-
-constexpr float kRad2Deg = 57.29578f;
-
-float Wrap(float degrees) {
-  while (degrees > 180) degrees -= 360;
-  while (degrees < -180) degrees += 360;
-  return degrees;
-}
 
 // The town as a continued game without a save: the player stands in the street with
 // control and nothing is under way, so each test sets up the quests it needs.
@@ -79,21 +72,11 @@ class TownCafe : public TownTest {
 
   // One frame of the look pad toward `target`; the turn and tilt still to go, in degrees.
   float LookStep(Vector3 target, bool tilt) {
-    Vector3 fwd = Eye().forward(), to = target - Eye().position();
-    float yaw = Wrap(std::atan2(to.x, to.z) * kRad2Deg - std::atan2(fwd.x, fwd.z) * kRad2Deg);
-    float flatTo = std::sqrt(to.x * to.x + to.z * to.z);
-    float flatFwd = std::sqrt(fwd.x * fwd.x + fwd.z * fwd.z);
-    float pitch = tilt ? std::atan2(to.y, flatTo) * kRad2Deg - std::atan2(fwd.y, flatFwd) * kRad2Deg
-                       : -std::atan2(fwd.y, flatFwd) * kRad2Deg;
-    Input::SetAxis("m_Horizontal", std::clamp(yaw / 4, -6.0f, 6.0f));
-    Input::SetAxis("m_Vertical", std::clamp(pitch / 4, -6.0f, 6.0f));
+    const float left = testing_support::PushLookPadToward(Eye(), target, tilt);
     Step();
-    return std::max(std::fabs(yaw), std::fabs(pitch));
+    return left;
   }
-  void StopLooking() {
-    Input::ClearAxis("m_Horizontal");
-    Input::ClearAxis("m_Vertical");
-  }
+  void StopLooking() { testing_support::ReleaseLookPad(); }
   // Turns the view until the interaction ray rests on `name`, aiming at its chest.
   bool LookAtUntilTargeted(const char* name) {
     engine::GameObject* target = Obj(name);

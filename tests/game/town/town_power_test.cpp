@@ -47,6 +47,7 @@
 #include "game/story/generator_power_quest_helper.h"
 #include "game/story/johnny_quest_helper.h"
 #include "game/story/storyline.h"
+#include "support/look_pad.h"
 #include "support/result_check.h"
 #include "support/test_paths.h"
 #include "support/world_fixture.h"
@@ -60,17 +61,10 @@ using engine::InputEvent;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kRad2Deg = 57.29578f;
 // The station's lot corner: every place below is given on the lot, as the module lays it out.
 const Vector3 kLot{8, 0, 76};
 Vector3 OnLot(float x, float y, float z) {
   return kLot + Vector3(x, y, z);
-}
-
-float Wrap(float degrees) {
-  while (degrees > 180) degrees -= 360;
-  while (degrees < -180) degrees += 360;
-  return degrees;
 }
 
 // The town as a continued game without a save (nothing under way), with the player put
@@ -107,21 +101,11 @@ class TownPower : public TownTest {
 
   // One frame of the look pad toward `target`; returns the turn still to go, in degrees.
   float LookStep(Vector3 target, bool tilt) {
-    Vector3 fwd = Eye().forward(), to = target - Eye().position();
-    float yaw = Wrap(std::atan2(to.x, to.z) * kRad2Deg - std::atan2(fwd.x, fwd.z) * kRad2Deg);
-    float flatTo = std::sqrt(to.x * to.x + to.z * to.z);
-    float flatFwd = std::sqrt(fwd.x * fwd.x + fwd.z * fwd.z);
-    float pitch = tilt ? std::atan2(to.y, flatTo) * kRad2Deg - std::atan2(fwd.y, flatFwd) * kRad2Deg
-                       : -std::atan2(fwd.y, flatFwd) * kRad2Deg;
-    Input::SetAxis("m_Horizontal", std::clamp(yaw / 4, -6.0f, 6.0f));
-    Input::SetAxis("m_Vertical", std::clamp(pitch / 4, -6.0f, 6.0f));
+    const float left = testing_support::PushLookPadToward(Eye(), target, tilt);
     Step();
-    return std::max(std::fabs(yaw), std::fabs(pitch));
+    return left;
   }
-  void StopLooking() {
-    Input::ClearAxis("m_Horizontal");
-    Input::ClearAxis("m_Vertical");
-  }
+  void StopLooking() { testing_support::ReleaseLookPad(); }
   // Turns and tilts the view until the interaction ray rests on `name`.
   bool LookAtUntilTargeted(const char* name) {
     engine::GameObject* target = Obj(name);
