@@ -8,6 +8,7 @@
 #include "engine/data/register.h"
 #include "engine/data/scene_manager.h"
 #include "game/framework/global_settings.h"
+#include "game/localisation/pop_up_massages_menu.h"
 
 namespace game {
 
@@ -15,6 +16,9 @@ ENGINE_REGISTER_COMPONENT(MenuController, "MenuController") {
   t.Field("openSettingsAnim", &MenuController::openSettingsAnim)
       .Field("closeSettingsAnim", &MenuController::closeSettingsAnim)
       .Field("openLoadingAnim", &MenuController::openLoadingAnim)
+      .Field("closeLoadingAnim", &MenuController::closeLoadingAnim)
+      .Field("loadFailedText", &MenuController::loadFailedText)
+      .Field("loadFailedPopUpName", &MenuController::loadFailedPopUpName)
       .Field("loadingProgress", &MenuController::loadingProgress)
       .Op("SettingsOpen", &MenuController::SettingsOpen)
       .Op("SettingsClose", &MenuController::SettingsClose)
@@ -86,6 +90,21 @@ void MenuController::CheckSystemLanguage() {
 void MenuController::ChangeMenuLanguage() {
   for (const auto& text : translatedTexts)
     if (text) text->ChangeLanguage();
+  if (loadFailedText && loadFailedText->gameObject().activeSelf()) ShowLoadFailed(true);
+}
+
+void MenuController::ShowLoadFailed(bool shown) {
+  if (!loadFailedText) return;
+  loadFailedText->gameObject().SetActive(shown);
+  if (!shown) return;
+  // Read in the current language here rather than from the table's current text: the
+  // table may hear of a language change after the menu does.
+  std::string text = loadFailedPopUpName;
+  PopUpMassagesMenu* table = PopUpMassagesMenu::Instance();
+  if (const PopUp* hint = table ? table->GetHintByName(loadFailedPopUpName) : nullptr)
+    for (const DisplayedText& t : hint->displayedTexts)
+      if (t.language == GlobalSettings::Language() && !t.text.empty()) text = t.text;
+  loadFailedText->text = text;
 }
 
 void MenuController::CheckContinueBtn() {
@@ -117,25 +136,23 @@ void MenuController::ContinueClick() {
 }
 
 engine::Routine MenuController::LoadingProcess() {
+  ShowLoadFailed(false);
   PlayTimeline(openLoadingAnim);
   std::shared_ptr<engine::AsyncOperation> load =
       engine::SceneManager::LoadSceneAsync(kGameSceneIndex);
-  if (!load) {
-    engine::Debug::Log("MenuController: the game scene cannot be loaded");
-    loading_ = {};
-    co_return;
-  }
-  load->allowSceneActivation = false;
+  if (load) load->allowSceneActivation = false;
   while (timelinePlayer && timelinePlayer->isPlaying()) co_await engine::Wait::NextFrame();
-  while (!load->isDone()) {
+  while (load && !load->isDone()) {
     if (loadingProgress) loadingProgress->fillAmount(ProgressFill(load->progress()));
     if (load->progress() >= 0.9f) load->allowSceneActivation = true;
-    if (load->failed()) {
-      loading_ = {};
-      co_return;  // the loader has logged why; the menu stays
-    }
     co_await engine::Wait::NextFrame();
   }
+  // Past here only when the game scene did not replace the menu: the loader has logged why,
+  // and the menu goes back to its buttons with the message, never to a black screen.
+  PlayTimeline(closeLoadingAnim);
+  if (loadingProgress) loadingProgress->fillAmount(0);
+  ShowLoadFailed(true);
+  loading_ = {};
 }
 
 }  // namespace game

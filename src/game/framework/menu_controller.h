@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/timeline_asset.h"
@@ -10,6 +11,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/framework/singletone.h"
 #include "game/localisation/localization_for_text_editor.h"
 
@@ -22,6 +24,11 @@ class MenuController : public Singletone<MenuController> {
  public:
   engine::Ref<engine::TimelinePlayer> timelinePlayer;
   std::shared_ptr<engine::TimelineAsset> openSettingsAnim, closeSettingsAnim, openLoadingAnim;
+  // A game scene that cannot be loaded brings the buttons back (closeLoadingAnim) and says
+  // so on the menu, in the menu's language, with the menu table's hint loadFailedPopUpName.
+  std::shared_ptr<engine::TimelineAsset> closeLoadingAnim;
+  engine::Ref<engine::Text> loadFailedText;
+  std::string loadFailedPopUpName;
   engine::Ref<engine::Button> newGameBtn, continueBtn, quitBtn;
   engine::Ref<engine::Image> loadingProgress;
   std::vector<engine::Ref<LocalizationForTextEditor>> translatedTexts;
@@ -45,6 +52,7 @@ class MenuController : public Singletone<MenuController> {
   void CheckSystemLanguage();
   void PlayTimeline(const std::shared_ptr<engine::TimelineAsset>& asset);
   engine::Routine LoadingProcess();
+  void ShowLoadFailed(bool shown);
   engine::RoutineHandle loading_;
 };
 
