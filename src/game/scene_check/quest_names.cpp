@@ -143,10 +143,13 @@ void CheckQuestNames(bool gameScene, SceneFindings& out) {
   PopUpMassages* hints = engine::FindObjectOfType<PopUpMassages>(true);
   for (const QuestUse& use : CollectUses(storyline, gameScene).list) {
     const std::string path = ObjectPath(*use.object);
-    if (!storyline)
-      out.push_back({path, use.field + " names the quest \"" + use.quest +
-                               "\" but the scene has no Storyline to hold it"});
-    else if (!InBook(*storyline, use.quest))
+    // A scene without a storyline plays no story (a still shot of a place): its triggers
+    // wait for nothing. The game scene always needs one.
+    if (!storyline) {
+      if (gameScene)
+        out.push_back({path, use.field + " names the quest \"" + use.quest +
+                                 "\" but the scene has no Storyline to hold it"});
+    } else if (!InBook(*storyline, use.quest))
       out.push_back({path, use.field + " names the quest \"" + use.quest +
                                "\", which is not in the Storyline's questList"});
   }

@@ -10,6 +10,8 @@ namespace game {
 // nothing, or the quest shows no text. In the game scene (`gameScene`) the quests the code
 // starts by name count too: the intro's ("Arrival", "FindInfo") as named by the storyline,
 // and "FindKeyCards" as named by every locked sliding door.
+// A scene other than the game scene without a storyline (a still shot of a place) plays no
+// story, and its quest names are not checked.
 void CheckQuestNames(bool gameScene, SceneFindings& out);
 
 }  // namespace game

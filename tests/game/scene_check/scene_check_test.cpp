@@ -170,6 +170,22 @@ TEST_F(SceneCheck, ATestSceneNeedsNoIntro) {
   EXPECT_EQ(findings.size(), 4u) << Lines(findings);
 }
 
+// A still shot of a place brings its triggers without a storyline: they name quests of a
+// story it does not play. The game scene cannot do without one.
+TEST_F(SceneCheck, OnlyTheGameSceneNeedsAStorylineForItsTriggers) {
+  json scene = testing_support::CleanCheckScene();
+  scene["objects"].erase(scene["objects"].end() - 1);  // the storyline
+  AddRoot(scene,
+          {{"name", "Trigger"},
+           {"components", {{{"type", "QuestTriggerHelper"}, {"questNameForStart", "GoThere"}}}}});
+  SceneFindings findings = Check(scene, "TestRoom");
+  EXPECT_TRUE(findings.empty()) << Lines(findings);
+  findings = Check(scene, "Check");
+  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+  EXPECT_EQ(findings[0].path, "Trigger");
+  EXPECT_NE(findings[0].what.find("the scene has no Storyline"), std::string::npos);
+}
+
 // A wall across the floor with a sliding door in it: the target beyond is reachable through
 // the door, closed as it was built, and not once the doorway is walled up.
 TEST_F(SceneCheck, TargetsBehindDoorsAreReachedThroughThem) {
