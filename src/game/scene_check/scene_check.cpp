@@ -1,5 +1,6 @@
 #include "game/scene_check/scene_check.h"
 
+#include "engine/core/game_object.h"
 #include "engine/data/scene_manager.h"
 #include "game/scene_check/nav_reach.h"
 #include "game/scene_check/needed_objects.h"
@@ -9,11 +10,22 @@
 
 namespace game {
 
+namespace {
+
+bool HasPlayer() {
+  for (const engine::GameObject* go : engine::AllGameObjects())
+    if (go->CompareTag("Player")) return true;
+  return false;
+}
+
+}  // namespace
+
 SceneFindings CheckActiveScene(const SceneCheckOptions& options) {
   SceneFindings findings;
   CheckNeededObjects(findings);
   CheckReferences(options.gameScene, findings);
   CheckProgressIds(findings);
+  if (!options.played) return findings;
   CheckQuestNames(options.gameScene, findings);
   CheckPathPoints(findings);
   CheckQuestTargetsReachable(findings);
@@ -25,6 +37,7 @@ engine::Result<SceneFindings> LoadAndCheckScene(const std::string& scene) {
     return loaded.error();
   SceneCheckOptions options;
   options.gameScene = engine::SceneManager::BuildIndexOf(scene) == 1;
+  options.played = options.gameScene || HasPlayer();
   return CheckActiveScene(options);
 }
 

@@ -12,6 +12,10 @@ struct SceneCheckOptions {
   // the storyline's two cars and its first two quests, and a locked sliding door there starts
   // "FindKeyCards". Test scenes play a piece of the story and need none of these.
   bool gameScene = false;
+  // A scene with nobody to play it (no object tagged "Player"), other than the game scene, is
+  // a still shot of a place: its quests and paths wait for a story it does not play, so only
+  // what its components look up, its references and its IDs are checked.
+  bool played = true;
 };
 
 // Checks the active scene of the current world, as it stands once loaded (its objects awake,

@@ -172,6 +172,20 @@ TEST_F(SceneCheck, ATestSceneNeedsNoIntro) {
 
 // A still shot of a place brings its triggers without a storyline: they name quests of a
 // story it does not play. The game scene cannot do without one.
+// A still shot has nobody to play it: its storyline's quests and targets are not checked,
+// while what its components look up still is.
+TEST_F(SceneCheck, AStillShotWithoutAPlayerIsCheckedForLookupsOnly) {
+  json scene = testing_support::CleanCheckScene();
+  scene["objects"].erase(scene["objects"].begin() + 1);  // the player
+  Book(scene).push_back({{"questName", "Unwritten"}});
+  AddRoot(scene, {{"name", "Leave"}, {"components", {{{"type", "LeaveQuestHelper"}}}}});
+  SceneFindings findings = Check(scene, "TestRoom");
+  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+  EXPECT_EQ(findings[0].path, "Leave");
+  findings = Check(scene, "Check");
+  EXPECT_EQ(findings.size(), 3u) << "the game scene is always played" << Lines(findings);
+}
+
 TEST_F(SceneCheck, OnlyTheGameSceneNeedsAStorylineForItsTriggers) {
   json scene = testing_support::CleanCheckScene();
   scene["objects"].erase(scene["objects"].end() - 1);  // the storyline
