@@ -11,11 +11,10 @@ corner), so x below 0 is the sidewalk side.
     python3 tools/town/cafe.py --shot   writes data/scenes/test/TownCafeShot.json
 """
 
-import json
 import os
 import sys
 
-from shapes import Part, box, group, node, point, prefab, trigger
+from shapes import Part, box, render_scene, group, node, point, prefab, trigger
 
 ORIGIN = (8, 0, 12)
 
@@ -457,9 +456,8 @@ def shot_scene():
 
 
 def write_shot():
-    lines = [json.dumps(o, ensure_ascii=False) for o in shot_scene()["objects"]]
     with open(os.path.normpath(SHOT), "w", encoding="utf-8") as f:
-        f.write('{"objects": [\n  ' + ",\n  ".join(lines) + "\n]}\n")
+        f.write(render_scene(shot_scene()["objects"]))
 
 
 if __name__ == "__main__":

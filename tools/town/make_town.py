@@ -11,7 +11,6 @@ storyline's quest list and the hint table, and refuses two places that claim the
 same quest, hint or root name.
 """
 
-import json
 import os
 import sys
 
@@ -22,6 +21,7 @@ import cafe  # noqa: E402
 import office  # noqa: E402
 import power_station  # noqa: E402
 import street  # noqa: E402
+import shapes  # noqa: E402
 import systems  # noqa: E402
 import tower  # noqa: E402
 
@@ -71,8 +71,7 @@ def gather():
 
 
 def render(scene):
-    lines = [json.dumps(o, ensure_ascii=False) for o in scene["objects"]]
-    return '{"objects": [\n  ' + ",\n  ".join(lines) + "\n]}\n"
+    return shapes.render_scene(scene["objects"])
 
 
 def main(argv):

@@ -7,7 +7,7 @@ Everything is local to the lot's min corner (world (-36, 0, 36)); the street doo
 the east wall (local x = 28) at local z = 15, world z = 51.
 """
 
-from shapes import Part, box, floor, group, point, prefab, trigger, wall_x, wall_z
+from shapes import Part, box, still_shot, write_test_scene, floor, group, point, prefab, trigger, wall_x, wall_z
 
 ORIGIN = (-36, 0, 36)
 SIZE_X, SIZE_Z = 28, 30
@@ -408,32 +408,9 @@ def _still(node):
 
 
 def shot_scene(camera_at, camera_rot):
-    ox, oy, oz = ORIGIN
-    x, y, z = camera_at
-    return {"objects": [
-        {"name": "Environment", "components": [{
-            "type": "RenderSettings", "ambientSkyColor": "#8FB4E3",
-            "ambientEquatorColor": "#C9D3DC", "ambientGroundColor": "#5E5A55", "fog": False}]},
-        {"name": "Sun", "rotation": [48, -35, 0],
-         "components": [{"type": "Light", "color": "#FFF1DC", "intensity": 0.85}]},
-        box("Ground", (ox + SIZE_X / 2, -0.25, oz + SIZE_Z / 2), (SIZE_X + 20, 0.5, SIZE_Z + 20),
-            "#6F7C66", walkable=True),
-        {"name": "Camera", "tag": "MainCamera", "position": [ox + x, oy + y, oz + z],
-         "rotation": list(camera_rot),
-         "components": [{"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.1,
-                         "farClipPlane": 200}]},
-        _still(build().objects[0]),
-    ]}
+    return still_shot(ORIGIN, SIZE_X, SIZE_Z, camera_at, camera_rot, _still(build().objects[0]))
 
 
 if __name__ == "__main__":
-    import json
-    import os
-
-    here = os.path.dirname(os.path.abspath(__file__))
     for name, (at, rot) in SHOTS.items():
-        scene = shot_scene(at, rot)
-        path = os.path.join(here, "..", "..", "data", "scenes", "test", name + ".json")
-        with open(os.path.normpath(path), "w", encoding="utf-8") as f:
-            f.write('{"objects": [\n  ' + ",\n  ".join(json.dumps(o, ensure_ascii=False)
-                                                      for o in scene["objects"]) + "\n]}\n")
+        write_test_scene(name, shot_scene(at, rot))

@@ -18,7 +18,7 @@ The grid switch up on the gallery then comes alive: its button finishes PowerUp 
 starts GetArchiveCode (the office's), and lets Johnny go back to his round.
 """
 
-from shapes import Part, box, floor, group, node, point, prefab, trigger, wall_x, wall_z
+from shapes import Part, box, write_test_scene, floor, group, node, point, prefab, trigger, wall_x, wall_z
 
 ROOT = "PowerStation"
 LOT = (8, 0, 76)
@@ -363,15 +363,8 @@ SHOTS = {
 
 
 def write_shots():
-    import json
-    import os
-    here = os.path.dirname(os.path.abspath(__file__))
     for name, (pos, rot) in SHOTS.items():
-        target = os.path.join(here, "..", "..", "data", "scenes", "test", name + ".json")
-        scene = shot_scene(pos, rot)
-        lines = [json.dumps(o, ensure_ascii=False) for o in scene["objects"]]
-        with open(os.path.normpath(target), "w", encoding="utf-8") as f:
-            f.write('{"objects": [\n  ' + ",\n  ".join(lines) + "\n]}\n")
+        write_test_scene(name, shot_scene(pos, rot))
 
 
 if __name__ == "__main__":

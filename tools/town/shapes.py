@@ -4,6 +4,9 @@ Every function returns a plain dict in the scene format the engine reads
 (see src/engine/data/object_builder.h); positions are local to the parent.
 """
 
+import json
+import os
+
 
 def _num(v):
     """Rounds floats so that the generated file does not churn on 0.1 + 0.2."""
@@ -145,3 +148,38 @@ class Part:
         self.quests = list(quests)
         self.popups = list(popups)
         self.ai_groups = dict(ai_groups or {})
+
+
+def render_scene(objects):
+    """A scene file's text: one root object a line, so that a change shows as a line's diff."""
+    lines = [json.dumps(o, ensure_ascii=False) for o in objects]
+    return '{"objects": [\n  ' + ",\n  ".join(lines) + "\n]}\n"
+
+
+def write_test_scene(name, scene):
+    """Writes `scene` as data/scenes/test/NAME.json (the still scenes of a place)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
+                        "scenes", "test", name + ".json")
+    with open(os.path.normpath(path), "w", encoding="utf-8") as f:
+        f.write(render_scene(scene["objects"]))
+
+
+def still_shot(origin, size_x, size_z, camera_at, camera_rot, root):
+    """A place alone under the sky on a patch of ground, seen by a camera at `camera_at`
+    (local to the lot at `origin`): `root` is the place's root, its wiring taken out."""
+    ox, oy, oz = origin
+    x, y, z = camera_at
+    return {"objects": [
+        {"name": "Environment", "components": [{
+            "type": "RenderSettings", "ambientSkyColor": "#8FB4E3",
+            "ambientEquatorColor": "#C9D3DC", "ambientGroundColor": "#5E5A55", "fog": False}]},
+        {"name": "Sun", "rotation": [48, -35, 0],
+         "components": [{"type": "Light", "color": "#FFF1DC", "intensity": 0.85}]},
+        box("Ground", (ox + size_x / 2, -0.25, oz + size_z / 2), (size_x + 20, 0.5, size_z + 20),
+            "#6F7C66", walkable=True),
+        {"name": "Camera", "tag": "MainCamera", "position": [ox + x, oy + y, oz + z],
+         "rotation": list(camera_rot),
+         "components": [{"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.1,
+                         "farClipPlane": 200}]},
+        root,
+    ]}

@@ -15,7 +15,7 @@ archive monitor), Escape (the alarm rings and the main door locks), UnlockMainDo
 reception's lockdown console) and Final (the getaway car at the kerb).
 """
 
-from shapes import Part, box, floor, group, node, point, prefab, trigger, wall_x, wall_z
+from shapes import Part, box, still_shot, write_test_scene, floor, group, node, point, prefab, trigger, wall_x, wall_z
 
 ROOT = "Tower"
 ORIGIN = (-38, 0, 118)
@@ -446,22 +446,7 @@ def _still(n):
 
 
 def shot_scene(camera_at, camera_rot):
-    ox, oy, oz = ORIGIN
-    x, y, z = camera_at
-    return {"objects": [
-        {"name": "Environment", "components": [{
-            "type": "RenderSettings", "ambientSkyColor": "#8FB4E3",
-            "ambientEquatorColor": "#C9D3DC", "ambientGroundColor": "#5E5A55", "fog": False}]},
-        {"name": "Sun", "rotation": [48, -35, 0],
-         "components": [{"type": "Light", "color": "#FFF1DC", "intensity": 0.85}]},
-        box("Ground", (ox + WIDTH / 2, -0.25, oz + DEPTH / 2), (WIDTH + 20, 0.5, DEPTH + 20),
-            "#6F7C66", walkable=True),
-        {"name": "Camera", "tag": "MainCamera", "position": [ox + x, oy + y, oz + z],
-         "rotation": list(camera_rot),
-         "components": [{"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.1,
-                         "farClipPlane": 200}]},
-        _still(build().objects[0]),
-    ]}
+    return still_shot(ORIGIN, WIDTH, DEPTH, camera_at, camera_rot, _still(build().objects[0]))
 
 
 def end_shot_scene():
@@ -475,17 +460,8 @@ def end_shot_scene():
     return scene
 
 
-def _write(name, scene):
-    import json
-    import os
-    here = os.path.dirname(os.path.abspath(__file__))
-    path = os.path.join(here, "..", "..", "data", "scenes", "test", name + ".json")
-    with open(os.path.normpath(path), "w", encoding="utf-8") as f:
-        f.write('{"objects": [\n  ' + ",\n  ".join(json.dumps(o, ensure_ascii=False)
-                                                  for o in scene["objects"]) + "\n]}\n")
-
 
 if __name__ == "__main__":
     for shot, (at, rot) in SHOTS.items():
-        _write(shot, shot_scene(at, rot))
-    _write("TownTowerEndShot", end_shot_scene())
+        write_test_scene(shot, shot_scene(at, rot))
+    write_test_scene("TownTowerEndShot", end_shot_scene())
