@@ -25,8 +25,8 @@ check:
 test: deps
 	$(MAKE) check
 	$(MAKE) dev asan
-	ctest --preset dev
-	ctest --preset asan
+	python3 scripts/run-tests dev
+	python3 scripts/run-tests asan
 
 bench: release
 	./build/release/hushtown-bench
