@@ -6,15 +6,11 @@ corner table, a closed kitchen door, warm lamps. Outside on the sidewalk in fron
 vending machine and three passers-by, one of whom has something to say.
 
 Everything is placed in the cafe's own frame (the root "Cafe" stands at the lot's min
-corner), so x below 0 is the sidewalk side.
-
-    python3 tools/town/cafe.py --shot   writes data/scenes/test/TownCafeShot.json
+corner), so x below 0 is the sidewalk side. Its still scene (TownCafeShot) is written by
+make_town.py with the town.
 """
 
-import os
-import sys
-
-from shapes import Part, box, render_scene, group, node, point, prefab, trigger
+from shapes import Part, box, group, node, point, prefab, trigger
 
 ORIGIN = (8, 0, 12)
 
@@ -420,8 +416,6 @@ def sidewalk():
 
 # --- the screenshot scene ----------------------------------------------------------------
 
-SHOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "scenes",
-                    "test", "TownCafeShot.json")
 
 
 def shot_scene():
@@ -455,12 +449,6 @@ def shot_scene():
     return {"objects": objects}
 
 
-def write_shot():
-    with open(os.path.normpath(SHOT), "w", encoding="utf-8") as f:
-        f.write(render_scene(shot_scene()["objects"]))
-
-
-if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    if "--shot" in sys.argv:
-        write_shot()
+def still_scenes():
+    """The cafe's screenshot scenes, by name under data/scenes/test."""
+    return {"TownCafeShot": shot_scene()}

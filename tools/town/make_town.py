@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the town scene, data/scenes/Game.json, from the modules beside this file.
+"""Writes the town scene, data/scenes/Game.json, and the places' still scenes
+(data/scenes/test/Town*Shot.json, a place alone for its screenshots) from the
+modules beside this file.
 
-    python3 tools/town/make_town.py           writes the scene
-    python3 tools/town/make_town.py --check   exits 1 when the committed scene is stale
+    python3 tools/town/make_town.py           writes the scenes
+    python3 tools/town/make_town.py --check   exits 1 when a committed scene is stale
 
 Each place of the town (the street, the cafe, the office, the power station, the
 tower) is one module with a build() that returns a shapes.Part: its root objects,
@@ -25,7 +27,7 @@ import shapes  # noqa: E402
 import systems  # noqa: E402
 import tower  # noqa: E402
 
-SCENE = os.path.join(HERE, "..", "..", "data", "scenes", "Game.json")
+SCENES = os.path.normpath(os.path.join(HERE, "..", "..", "data", "scenes"))
 
 # In the order of the story, which is also the order of the quest list.
 PLACES = [street, cafe, office, power_station, tower]
@@ -70,22 +72,34 @@ def gather():
     return {"objects": objects}
 
 
-def render(scene):
-    return shapes.render_scene(scene["objects"])
+def files():
+    """Every scene file this generator owns, as {path: text}."""
+    out = {os.path.join(SCENES, "Game.json"): shapes.render_scene(gather()["objects"])}
+    for place in PLACES:
+        for name, scene in getattr(place, "still_scenes", dict)().items():
+            path = os.path.join(SCENES, "test", name + ".json")
+            if path in out:
+                raise SystemExit(f"{place.__name__}: still scene {name} is made twice")
+            out[path] = shapes.render_scene(scene["objects"])
+    return out
 
 
 def main(argv):
-    text = render(gather())
-    path = os.path.normpath(SCENE)
-    if "--check" in argv:
-        with open(path, encoding="utf-8") as f:
-            if f.read() != text:
-                print(f"{path} is stale: run python3 tools/town/make_town.py", file=sys.stderr)
-                return 1
-        return 0
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    return 0
+    stale = 0
+    for path, text in files().items():
+        if "--check" not in argv:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            continue
+        try:
+            with open(path, encoding="utf-8") as f:
+                current = f.read()
+        except FileNotFoundError:
+            current = None
+        if current != text:
+            print(f"{path} is stale: run python3 tools/town/make_town.py", file=sys.stderr)
+            stale = 1
+    return stale
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ Everything is local to the lot's min corner (world (-36, 0, 36)); the street doo
 the east wall (local x = 28) at local z = 15, world z = 51.
 """
 
-from shapes import Part, box, still_shot, write_test_scene, floor, group, point, prefab, trigger, wall_x, wall_z
+from shapes import Part, box, still_shot, floor, group, point, prefab, trigger, wall_x, wall_z
 
 ORIGIN = (-36, 0, 36)
 SIZE_X, SIZE_Z = 28, 30
@@ -383,7 +383,7 @@ def _probes():
 # ---------------------------------------------------------------------------------------
 # Still scenes to look at the block by: the office alone under the town's sky, with a
 # camera in the lobby or in Jo's room and the characters standing still where they start.
-# `python3 tools/town/office.py` writes them to data/scenes/test/.
+# make_town.py writes them to data/scenes/test/ with the town.
 
 SHOTS = {
     "TownOfficeLobbyShot": ((16.8, 1.8, 1.2), (8, 32, 0)),
@@ -411,6 +411,6 @@ def shot_scene(camera_at, camera_rot):
     return still_shot(ORIGIN, SIZE_X, SIZE_Z, camera_at, camera_rot, _still(build().objects[0]))
 
 
-if __name__ == "__main__":
-    for name, (at, rot) in SHOTS.items():
-        write_test_scene(name, shot_scene(at, rot))
+def still_scenes():
+    """The office's screenshot scenes, by name under data/scenes/test."""
+    return {name: shot_scene(at, rot) for name, (at, rot) in SHOTS.items()}

@@ -18,7 +18,7 @@ The grid switch up on the gallery then comes alive: its button finishes PowerUp 
 starts GetArchiveCode (the office's), and lets Johnny go back to his round.
 """
 
-from shapes import Part, box, write_test_scene, floor, group, node, point, prefab, trigger, wall_x, wall_z
+from shapes import Part, box, floor, group, node, point, prefab, trigger, wall_x, wall_z
 
 ROOT = "PowerStation"
 LOT = (8, 0, 76)
@@ -362,11 +362,6 @@ SHOTS = {
 }
 
 
-def write_shots():
-    for name, (pos, rot) in SHOTS.items():
-        write_test_scene(name, shot_scene(pos, rot))
-
-
-if __name__ == "__main__":
-    # python3 tools/town/power_station.py writes the station's screenshot scenes.
-    write_shots()
+def still_scenes():
+    """The station's screenshot scenes, by name under data/scenes/test."""
+    return {name: shot_scene(pos, rot) for name, (pos, rot) in SHOTS.items()}

@@ -5,7 +5,6 @@ Every function returns a plain dict in the scene format the engine reads
 """
 
 import json
-import os
 
 
 def _num(v):
@@ -154,14 +153,6 @@ def render_scene(objects):
     """A scene file's text: one root object a line, so that a change shows as a line's diff."""
     lines = [json.dumps(o, ensure_ascii=False) for o in objects]
     return '{"objects": [\n  ' + ",\n  ".join(lines) + "\n]}\n"
-
-
-def write_test_scene(name, scene):
-    """Writes `scene` as data/scenes/test/NAME.json (the still scenes of a place)."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
-                        "scenes", "test", name + ".json")
-    with open(os.path.normpath(path), "w", encoding="utf-8") as f:
-        f.write(render_scene(scene["objects"]))
 
 
 def still_shot(origin, size_x, size_z, camera_at, camera_rot, root):

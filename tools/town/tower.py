@@ -15,7 +15,7 @@ archive monitor), Escape (the alarm rings and the main door locks), UnlockMainDo
 reception's lockdown console) and Final (the getaway car at the kerb).
 """
 
-from shapes import Part, box, still_shot, write_test_scene, floor, group, node, point, prefab, trigger, wall_x, wall_z
+from shapes import Part, box, still_shot, floor, group, node, point, prefab, trigger, wall_x, wall_z
 
 ROOT = "Tower"
 ORIGIN = (-38, 0, 118)
@@ -416,7 +416,7 @@ def build():
 
 # ---------------------------------------------------------------------------------------
 # Still scenes to look at the tower by, and the ending played in the whole town.
-# `python3 tools/town/tower.py` writes them to data/scenes/test/.
+# make_town.py writes them to data/scenes/test/ with the town.
 
 SHOTS = {
     # From beside the main door across the lobby: the reception, the colour door beyond.
@@ -461,7 +461,8 @@ def end_shot_scene():
 
 
 
-if __name__ == "__main__":
-    for shot, (at, rot) in SHOTS.items():
-        write_test_scene(shot, shot_scene(at, rot))
-    write_test_scene("TownTowerEndShot", end_shot_scene())
+def still_scenes():
+    """The tower's screenshot scenes, by name under data/scenes/test."""
+    scenes = {shot: shot_scene(at, rot) for shot, (at, rot) in SHOTS.items()}
+    scenes["TownTowerEndShot"] = end_shot_scene()
+    return scenes
