@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct Picture {
     return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
   }
 };
+
+// Whether a pixel's colour is (r, g, b) within `tolerance` per channel.
+inline bool Near(const std::uint8_t* px, int r, int g, int b, int tolerance = 3) {
+  return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance &&
+         std::abs(px[2] - b) <= tolerance;
+}
 
 // A headless world drawn by the real OpenGL device, offscreen at a small
 // size, in a hidden window on a private Xvfb.

@@ -21,11 +21,6 @@ namespace {
 
 using namespace engine;
 
-bool Near(const std::uint8_t* px, int r, int g, int b, int tolerance = 3) {
-  return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance &&
-         std::abs(px[2] - b) <= tolerance;
-}
-
 class DrawTest : public GpuTest {
  protected:
   // A camera at the origin looking along +z over a black background, with

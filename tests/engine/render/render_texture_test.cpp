@@ -100,11 +100,6 @@ TEST_F(RenderTextureData, ABadRenderTextureNamesTheSceneTheFieldAndTheFileAtFaul
   }
 }
 
-bool Near(const std::uint8_t* px, int r, int g, int b, int tolerance = 3) {
-  return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance &&
-         std::abs(px[2] - b) <= tolerance;
-}
-
 // The real device: a screen camera over a black background, and a map
 // camera above a green cube drawing into a render texture asset that a raw
 // image shows in the lower left corner of the screen.
