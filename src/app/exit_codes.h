@@ -10,12 +10,13 @@ inline constexpr int kExitMomentNotReached = 1;   // the screenshot's game time 
 inline constexpr int kExitDataNotLoaded = 2;      // the game data or the scene cannot be loaded
 inline constexpr int kExitNoWindow = 3;           // no window or OpenGL 3.3 context
 inline constexpr int kExitPictureNotWritten = 4;  // the screenshot file cannot be written
+inline constexpr int kExitSoakFault = 5;          // the soak run found a fault
 inline constexpr int kExitUsage = 64;             // a bad command line
 
 // For the footer of `--help`.
 inline constexpr const char* kExitCodesHelp =
     "Exit codes: 0 the run ended; 1 the screenshot's moment never came; 2 the game data or "
     "the scene cannot be loaded; 3 no window or OpenGL 3.3 context; 4 the screenshot cannot "
-    "be written; 64 a bad command line.";
+    "be written; 5 the soak run found a fault; 64 a bad command line.";
 
 }  // namespace app

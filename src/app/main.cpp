@@ -9,6 +9,7 @@
 #include "command.h"
 #include "exit_codes.h"
 #include "headless_runner.h"
+#include "soak/soak_run.h"
 #include "window_runner.h"
 
 namespace {
@@ -43,7 +44,7 @@ CLI::Validator WholeWithin(int low, int high) {
 // The run's options from the command line. Returns -1 to go on, or the exit code: 0
 // after --help, kExitUsage (with one line on stderr) for anything it cannot take.
 int ParseCommandLine(int argc, char** argv, app::RunOptions& options, app::WindowOptions& window,
-                     bool& headless) {
+                     bool& headless, bool& soak, app::soak::SoakOptions& soakOptions) {
   CLI::App cli{"Hushtown: a first-person stealth and puzzle game"};
   std::string footer = app::kExitCodesHelp;
   std::string tools;
@@ -85,6 +86,13 @@ int ParseCommandLine(int argc, char** argv, app::RunOptions& options, app::Windo
       ->check(WholeWithin(1, 16384));
   cli.add_option("--height", window.height, "Window or screenshot height in pixels (default 720)")
       ->check(WholeWithin(1, 16384));
+  cli.add_flag("--soak", soak,
+               "With --headless: a random player plays the game from the menu (default 600 s of "
+               "game clock), checking every save and the counts of objects and routines");
+  cli.add_option("--seed", soakOptions.seed, "The soak's random seed (default 1)");
+  bool keepGame = false;
+  cli.add_flag("--keep-game", keepGame,
+               "In a soak, never start a new game while there is one to continue");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -95,6 +103,8 @@ int ParseCommandLine(int argc, char** argv, app::RunOptions& options, app::Windo
   }
   if (*framesOpt) options.frames = frames;
   if (*secondsOpt) options.seconds = seconds;
+  if (soak && !*framesOpt && !*secondsOpt) options.seconds = 600;
+  soakOptions.newGames = !keepGame;
   if (const engine::Result<int> count = app::FramesToRun(options); !count) {
     std::fprintf(stderr, "hushtown: %s (see --help)\n", count.error().Text().c_str());
     return app::kExitUsage;
@@ -120,7 +130,12 @@ int main(int argc, char** argv) {
   app::RunOptions options;
   app::WindowOptions window;
   bool headless = false;
-  if (int code = ParseCommandLine(argc, argv, options, window, headless); code >= 0) return code;
+  bool soak = false;
+  app::soak::SoakOptions soakOptions;
+  if (int code = ParseCommandLine(argc, argv, options, window, headless, soak, soakOptions);
+      code >= 0)
+    return code;
+  if (soak) return app::soak::RunSoak(options, soakOptions);
 
   if (!window.screenshot.empty() || (!headless && app::DisplayAvailable())) {
     window.run = options;
