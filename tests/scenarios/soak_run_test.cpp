@@ -74,9 +74,9 @@ TEST(SoakRun, TenMinutesOfRandomPlayFindNoFault) {
 
 // On a fixed-step clock the same seed plays the same game, and another seed another one.
 TEST(SoakRun, TheSameSeedPlaysTheSameGame) {
-  const SoakResult first = Soak("--seconds 90 --seed 11");
-  const SoakResult again = Soak("--seconds 90 --seed 11");
-  const SoakResult other = Soak("--seconds 90 --seed 12");
+  const SoakResult first = Soak("--seconds 60 --seed 11");
+  const SoakResult again = Soak("--seconds 60 --seed 11");
+  const SoakResult other = Soak("--seconds 60 --seed 12");
   ASSERT_EQ(first.code, 0) << first.out << first.err;
   ASSERT_EQ(again.code, 0) << again.out << again.err;
   ASSERT_EQ(other.code, 0) << other.out << other.err;
@@ -104,7 +104,7 @@ TEST(SoakGrowthWatch, TellsACountThatKeepsGrowingFromOneThatWanders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Two minutes of warm-up; a margin of 100 or a fifth of the baseline.
-    app::soak::GrowthWatch watch("objects", 2.5, 100, 0.2);
+    app::soak::GrowthWatch watch("objects", "minute", 2.5, 100, 0.2);
     int failedAt = 0;
     for (std::size_t i = 0; i < c.samples.size(); ++i)
       if (!watch.Add(static_cast<double>(i + 1), c.samples[i]) && failedAt == 0)

@@ -7,37 +7,39 @@
 
 namespace app::soak {
 
-// Watches one count of a long run (live objects, running routines) sampled once a game
-// minute, and tells a count that keeps growing from one that only moves about. The peak of
-// the first minutes (the warm-up: both scenes loaded, a game started and continued) is the
-// baseline; a later sample above the baseline by more than the margin is growth without
-// bound. A count that climbs slowly but steadily gets there in a long enough run, which is
-// what the soak's length is for.
+// Watches one count of a long run (live objects, running routines) sampled at regular moments
+// (each game minute, each visit to the menu), and tells a count that keeps growing from one that
+// only moves about. The peak of the first minutes (the warm-up: both scenes loaded, a game started
+// and continued) is the baseline; a later sample above the baseline by more than the margin is
+// growth without bound. A count that climbs slowly but steadily gets there in a long enough run,
+// which is what the soak's length is for.
 class GrowthWatch {
  public:
-  // warmupMinutes: samples taken before this game minute only raise the baseline.
+  // unit: what the samples are numbered in ("minute", "menu visit"), for the failure.
+  // warmup: samples numbered below this only raise the baseline.
   // absoluteMargin, fractionMargin: a sample may lie max(absolute, fraction × baseline)
   // above the baseline.
-  GrowthWatch(std::string name, double warmupMinutes, std::size_t absoluteMargin,
+  GrowthWatch(std::string name, std::string unit, double warmup, std::size_t absoluteMargin,
               double fractionMargin)
       : name_(std::move(name)),
-        warmupMinutes_(warmupMinutes),
+        unit_(std::move(unit)),
+        warmup_(warmup),
         absoluteMargin_(absoluteMargin),
         fractionMargin_(fractionMargin) {}
 
-  // Takes the sample of game minute `minute`. False (and the reason in failure()) once a
-  // sample after the warm-up is above the limit; the first such sample is kept.
-  bool Add(double minute, std::size_t count) {
+  // Takes sample number `at`. False (and the reason in failure()) once a sample after the
+  // warm-up is above the limit; the first such sample is kept.
+  bool Add(double at, std::size_t count) {
     peak_ = std::max(peak_, count);
-    if (minute < warmupMinutes_) {
+    if (at < warmup_) {
       baseline_ = std::max(baseline_, count);
       return true;
     }
     if (count > Limit() && failure_.empty()) {
-      failure_ = name_ + " grew to " + std::to_string(count) + " at minute " +
-                 std::to_string(static_cast<long long>(minute)) + ", above the limit of " +
-                 std::to_string(Limit()) + " (the first minutes' peak was " +
-                 std::to_string(baseline_) + ")";
+      failure_ = name_ + " grew to " + std::to_string(count) + " at " + unit_ + " " +
+                 std::to_string(static_cast<long long>(at)) + ", above the limit of " +
+                 std::to_string(Limit()) + " (the warm-up's peak was " + std::to_string(baseline_) +
+                 ")";
     }
     return failure_.empty();
   }
@@ -55,7 +57,8 @@ class GrowthWatch {
 
  private:
   std::string name_;
-  double warmupMinutes_;
+  std::string unit_;
+  double warmup_;
   std::size_t absoluteMargin_;
   double fractionMargin_;
   std::size_t baseline_ = 0;

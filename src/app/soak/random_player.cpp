@@ -142,9 +142,17 @@ void RandomPlayer::ChooseMove() {
   if (roll < 300) {
     move_ = Move::Walk;
     ++tally_.walks;
-    framesLeft_ = Frames(0.3, 4);
-    SetAxis("Horizontal", std::uniform_real_distribution<float>(-1, 1)(rng_));
-    SetAxis("Vertical", std::uniform_real_distribution<float>(-1, 1)(rng_));
+    if (Chance(0.6)) {
+      // Mostly on its way somewhere, as a player crosses the town, so that the run reaches
+      // the buildings, their guards and their doors rather than shuffling about the start.
+      framesLeft_ = Frames(2, 8);
+      SetAxis("Horizontal", std::uniform_real_distribution<float>(-0.3f, 0.3f)(rng_));
+      SetAxis("Vertical", std::uniform_real_distribution<float>(0.6f, 1)(rng_));
+    } else {
+      framesLeft_ = Frames(0.3, 4);
+      SetAxis("Horizontal", std::uniform_real_distribution<float>(-1, 1)(rng_));
+      SetAxis("Vertical", std::uniform_real_distribution<float>(-1, 1)(rng_));
+    }
   } else if (roll < 500) {
     move_ = Move::Look;
     ++tally_.looks;

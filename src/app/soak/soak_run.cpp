@@ -137,6 +137,12 @@ void SayContinued() {
       Progress(completed, active, inventory).c_str());
 }
 
+std::size_t CountObjects(const engine::World& world) {
+  std::size_t count = 0;
+  world.ForEachObject([&count](const auto&) { ++count; });
+  return count;
+}
+
 // The save service's words for a save that went wrong: in a soak each is a fault.
 constexpr const char* kSaveComplaints[] = {"save.dat not written", "save.dat could not be read",
                                            "save.dat could not be decoded", "save.dat has "};
@@ -170,8 +176,16 @@ int RunSoak(const RunOptions& options, const SoakOptions& soak) {
   // The warm-up sees the menu, a new game and a continued one; a quarter of the run, within
   // two to ten minutes.
   const double warmup = std::clamp(minutes / 4, 2.0, 10.0);
-  GrowthWatch objects("live objects", warmup, 300, 0.2);
-  GrowthWatch routines("running routines", warmup, 100, 0.25);
+  // The margins: in a two-hour run the town's objects wander by about a hundred and its
+  // routines by a dozen or two, so what these catch is a steady leak in play.
+  GrowthWatch objects("live objects", "minute", warmup, 200, 0.1);
+  GrowthWatch routines("running routines", "minute", warmup, 50, 0.25);
+  // The menu is loaded afresh on every trip, so what it holds half a second in is the same
+  // each time but for what survives scene loads: a leak across scenes shows here within a few
+  // trips, long before it would show in the town's count. The first two visits set the level.
+  GrowthWatch menuObjects("live objects in the menu", "menu visit", 2.5, 20, 0);
+  GrowthWatch menuRoutines("running routines in the menu", "menu visit", 2.5, 5, 0);
+  int menuVisits = 0;
   RandomPlayer player({soak.seed, fps, soak.newGames});
   SaveWatch saves;
   engine::Debug::Capture log;
@@ -206,6 +220,18 @@ int RunSoak(const RunOptions& options, const SoakOptions& soak) {
       Say("soak scene %s t=%.2f", scene.c_str(), seconds);
     }
     if (++framesInScene == 10 && scene == "Game") SayContinued();
+    if (framesInScene == static_cast<int>(fps / 2) && scene == "MainMenu") {
+      ++menuVisits;
+      const std::size_t objectCount = CountObjects(world);
+      const std::size_t routineCount = world.scheduler().count();
+      Say("soak menu visit=%d objects=%zu routines=%zu", menuVisits, objectCount, routineCount);
+      const bool objectsWereBounded = menuObjects.failure().empty();
+      const bool routinesWereBounded = menuRoutines.failure().empty();
+      if (!menuObjects.Add(menuVisits, objectCount) && objectsWereBounded)
+        fault(menuObjects.failure());
+      if (!menuRoutines.Add(menuVisits, routineCount) && routinesWereBounded)
+        fault(menuRoutines.failure());
+    }
 
     std::string why;
     if (!saves.Check(seconds, why)) fault(why);
@@ -215,8 +241,7 @@ int RunSoak(const RunOptions& options, const SoakOptions& soak) {
     log.Clear();
 
     if (frame % framesPerMinute == 0) {
-      std::size_t objectCount = 0;
-      world.ForEachObject([&objectCount](const auto&) { ++objectCount; });
+      const std::size_t objectCount = CountObjects(world);
       const std::size_t routineCount = world.scheduler().count();
       const double minute = frame / static_cast<double>(framesPerMinute);
       Say("soak minute %.0f objects=%zu routines=%zu scene=%s", minute, objectCount, routineCount,
