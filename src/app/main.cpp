@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/autoplay.h"
 #include "command.h"
 #include "exit_codes.h"
 #include "headless_runner.h"
@@ -44,7 +45,8 @@ CLI::Validator WholeWithin(int low, int high) {
 // The run's options from the command line. Returns -1 to go on, or the exit code: 0
 // after --help, kExitUsage (with one line on stderr) for anything it cannot take.
 int ParseCommandLine(int argc, char** argv, app::RunOptions& options, app::WindowOptions& window,
-                     bool& headless, bool& soak, app::soak::SoakOptions& soakOptions) {
+                     bool& headless, bool& soak, app::soak::SoakOptions& soakOptions,
+                     bool& autoplay, std::string& walkthrough) {
   CLI::App cli{"Hushtown: a first-person stealth and puzzle game"};
   std::string footer = app::kExitCodesHelp;
   std::string tools;
@@ -56,6 +58,12 @@ int ParseCommandLine(int argc, char** argv, app::RunOptions& options, app::Windo
   int frames = 0;
   double seconds = 0;
   cli.add_flag("--headless", headless, "Run without a window on a fixed-step clock");
+  cli.add_flag("--autoplay", autoplay,
+               "Let a scripted player play the game through, from New Game to the menu after "
+               "the ending, printing each quest, catch and save (exit 1 when it gets stuck)");
+  cli.add_option(
+      "--walkthrough", walkthrough,
+      "The scripted player's walkthrough (default: walkthrough.json of the game's data)");
   cli.add_option("--scene", options.scene, "Scene to open, by name or build index (default: 0)");
   auto* framesOpt = cli.add_option("--frames", frames, "Frames to run")
                         ->check(WholeWithin(1, static_cast<int>(app::kMaxFrames)));
@@ -132,10 +140,14 @@ int main(int argc, char** argv) {
   bool headless = false;
   bool soak = false;
   app::soak::SoakOptions soakOptions;
-  if (int code = ParseCommandLine(argc, argv, options, window, headless, soak, soakOptions);
+  bool autoplay = false;
+  std::string walkthrough;
+  if (int code = ParseCommandLine(argc, argv, options, window, headless, soak, soakOptions,
+                                  autoplay, walkthrough);
       code >= 0)
     return code;
   if (soak) return app::soak::RunSoak(options, soakOptions);
+  if (autoplay) return app::RunAutoplay(options, walkthrough);
 
   if (!window.screenshot.empty() || (!headless && app::DisplayAvailable())) {
     window.run = options;

@@ -1,0 +1,144 @@
+#include "autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/data/scene_manager.h"
+#include "engine/prefs/preferences.h"
+#include "game/player/first_person_raycaster.h"
+#include "game/player/fps_animator_controller.h"
+
+namespace app {
+
+namespace {
+
+// The longest a whole run may take before it is called stuck whatever the quests do.
+constexpr double kRunLimitSeconds = 4 * 3600;
+
+std::string Position(engine::Vector3 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+  return text;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(std::vector<WalkStep> steps, std::FILE* out, AutoplayHooks hooks)
+    : steps_(std::move(steps)), out_(out), hooks_(std::move(hooks)), log_(out) {
+  input_.onEvent = [this](const engine::InputEvent& e) {
+    if (hooks_.input) hooks_.input(e, frame_);
+  };
+  log_.onQuestStarted = [this](const std::string& quest) {
+    if (hooks_.questStarted) hooks_.questStarted(*this, quest);
+  };
+  log_.onCaught = [this] { OnCaught(); };
+}
+
+engine::Vector3 Autoplay::PlayerPosition() const {
+  const game::FPSAnimatorController* body = game::FPSAnimatorController::Instance();
+  if (!body || !body->playerTransform) return {};
+  return body->playerTransform->position();
+}
+
+bool Autoplay::PlayerHasControl() const {
+  const game::FPSAnimatorController* body = game::FPSAnimatorController::Instance();
+  return body && body->playerTransform && !body->controlDisabled;
+}
+
+void Autoplay::InsertNext(std::vector<WalkStep> steps) {
+  steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(current_),
+                std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+  StartStep();
+}
+
+void Autoplay::StartStep() {
+  stepTime_ = phaseTime_ = 0;
+  phase_ = tries_ = 0;
+  steering_.Reset();
+  steering_.Stop(input_);
+}
+
+void Autoplay::OnCaught() {
+  // Caught: hands off until the player wakes at the respawn point, then the section's steps
+  // again from wherever that is.
+  input_.ReleaseAll();
+  rewind_ = true;
+}
+
+void Autoplay::Fail(const std::string& why) {
+  if (why != pendingFailure_) log_.Line(gameTime_, "trouble: " + why);
+  pendingFailure_ = why;
+}
+
+int Autoplay::Finish(int code, const std::string& why) {
+  input_.ReleaseAll();
+  if (code == kAutoplayFinished) {
+    log_.Line(gameTime_, "autoplay finished: " + why + "; " + std::to_string(log_.catches()) +
+                             " catches, " + std::to_string(log_.saves()) + " saves, " +
+                             std::to_string(frame_) + " frames");
+  } else {
+    log_.Line(gameTime_, "autoplay stuck: last quest " + log_.lastQuest() + ", position " +
+                             Position(PlayerPosition()) + ", reason: " + why);
+  }
+  return code;
+}
+
+bool Autoplay::Skip(const WalkStep& step) const {
+  if (!step.skipIfStarted.empty() && log_.Started(step.skipIfStarted)) return true;
+  if (!step.skipIfFinished.empty() && log_.Finished(step.skipIfFinished)) return true;
+  return false;
+}
+
+int Autoplay::Run(engine::World& world, double fixedDt) {
+  StartStep();
+  for (;;) {
+    input_.BeginFrame();
+    if (rewind_ && PlayerHasControl()) {
+      // Awake again after a catch: back to the start of the section.
+      rewind_ = false;
+      current_ = sectionStart_;
+      StartStep();
+      log_.Line(gameTime_, "going on from " + Position(PlayerPosition()));
+    }
+    if (current_ >= steps_.size()) return Finish(kAutoplayFinished, "the walkthrough is done");
+    WalkStep& step = steps_[current_];
+    if (!rewind_) {
+      if (Skip(step) || TickStep(step) == StepStatus::Done) {
+        if (step.action == "section") sectionStart_ = current_;
+        ++current_;
+        pendingFailure_.clear();
+        StartStep();
+      }
+    }
+
+    world.Tick();
+    ++frame_;
+    gameTime_ += fixedDt;
+    stepTime_ += fixedDt;
+    phaseTime_ += fixedDt;
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    if (scene != sceneName_) {
+      sceneName_ = scene;
+      log_.SceneChanged();
+    }
+    log_.Poll(gameTime_);
+    if (hooks_.frame) hooks_.frame(*this);
+
+    if (engine::Application::quitRequested()) return Finish(kAutoplayStuck, "the game quit");
+    if (gameTime_ - log_.lastProgress() > kStallSeconds) {
+      return Finish(
+          kAutoplayStuck,
+          "no quest moved for five minutes, at " +
+              (current_ < steps_.size() ? steps_[current_].Describe() : std::string("the end")) +
+              (pendingFailure_.empty() ? "" : " (" + pendingFailure_ + ")"));
+    }
+    if (gameTime_ > kRunLimitSeconds) return Finish(kAutoplayStuck, "the run went on too long");
+  }
+}
+
+}  // namespace app
