@@ -2,14 +2,20 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
+#include "engine/ads/house_advert.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
+#include "engine/math/random.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ai/trigger_reaction_controller.h"
 #include "game/player/first_person_raycaster.h"
 #include "game/player/fps_animator_controller.h"
 
@@ -88,13 +94,37 @@ int Autoplay::Finish(int code, const std::string& why) {
   return code;
 }
 
+bool Autoplay::CloseAdvert() {
+  // A full-screen advert card stops the game until it is closed: the player closes it with its
+  // button, as anyone does. A clip plays to its end; a strip along the edge is left alone.
+  for (engine::HouseAdvertView* advert : engine::FindObjectsOfType<engine::HouseAdvertView>()) {
+    if (advert->kind() == engine::HouseAdvertKind::Strip) continue;
+    engine::Button* close = advert->closeButton();
+    if (advert->kind() == engine::HouseAdvertKind::Card && close &&
+        close->gameObject().activeInHierarchy() && frame_ % 30 == 0) {
+      steering_.Stop(input_);
+      input_.Click(engine::RectTransformOf(close->gameObject()).screenRect().center());
+    }
+    return true;
+  }
+  return false;
+}
+
 bool Autoplay::Skip(const WalkStep& step) const {
   if (!step.skipIfStarted.empty() && log_.Started(step.skipIfStarted)) return true;
   if (!step.skipIfFinished.empty() && log_.Finished(step.skipIfFinished)) return true;
+  const engine::Vector3 p = PlayerPosition();
+  auto inside = [&p](const std::array<float, 4>& r) {
+    return p.x >= r[0] && p.z >= r[1] && p.x <= r[2] && p.z <= r[3];
+  };
+  if (step.onlyIfIn && !inside(*step.onlyIfIn)) return true;
+  if (step.onlyIfOut && inside(*step.onlyIfOut)) return true;
   return false;
 }
 
 int Autoplay::Run(engine::World& world, double fixedDt) {
+  // The game's dice from a known seed, so that the same walkthrough plays the same run.
+  engine::Random::InitState(kSeed);
   StartStep();
   for (;;) {
     input_.BeginFrame();
@@ -107,7 +137,7 @@ int Autoplay::Run(engine::World& world, double fixedDt) {
     }
     if (current_ >= steps_.size()) return Finish(kAutoplayFinished, "the walkthrough is done");
     WalkStep& step = steps_[current_];
-    if (!rewind_) {
+    if (!rewind_ && !CloseAdvert()) {
       if (Skip(step) || TickStep(step) == StepStatus::Done) {
         if (step.action == "section") sectionStart_ = current_;
         ++current_;
@@ -127,6 +157,16 @@ int Autoplay::Run(engine::World& world, double fixedDt) {
       log_.SceneChanged();
     }
     log_.Poll(gameTime_);
+    if (std::getenv("AUTOPLAY_TRACE") && frame_ % 60 == 0 && current_ < steps_.size()) {
+      const game::FPSAnimatorController* b = game::FPSAnimatorController::Instance();
+      log_.Line(gameTime_,
+                "trace " + steps_[current_].Describe() + " at " + Position(PlayerPosition()) +
+                    (PlayerHasControl() ? " control" : " nocontrol") +
+                    (b && b->Climbing() ? " climbing" : "") +
+                    (input_.Held(engine::Key::W) ? " W" : "") +
+                    " ts=" + std::to_string(engine::Time::timeScale()) +
+                    (game::TriggerReactionController::playerIndoor ? " indoor" : " outdoor"));
+    }
     if (hooks_.frame) hooks_.frame(*this);
 
     if (engine::Application::quitRequested()) return Finish(kAutoplayStuck, "the game quit");

@@ -61,6 +61,7 @@ class Autoplay {
   bool PlayerHasControl() const;
 
   static constexpr double kStallSeconds = 300;
+  static constexpr unsigned kSeed = 20261225;
 
  private:
   StepStatus TickStep(WalkStep& step);
@@ -73,10 +74,15 @@ class Autoplay {
   StepStatus TypeCode(WalkStep& step);
   StepStatus Climb(WalkStep& step);
   StepStatus Read(WalkStep& step);
+  StepStatus Select(WalkStep& step);
+  StepStatus Stance(WalkStep& step);
+  StepStatus WaitClear(WalkStep& step);
+  StepStatus DragSlider(WalkStep& step);
   StepStatus ReadShapes(WalkStep& step);
   StepStatus MatchShapes(WalkStep& step);
   StepStatus ClickButton(WalkStep& step);
   bool Skip(const WalkStep& step) const;
+  bool CloseAdvert();  // true while an advert covers the game
   bool Targeted(const engine::GameObject& target) const;
   bool AimAt(engine::Vector3 point);  // one frame of look; true when on it
   void StartStep();

@@ -1,7 +1,9 @@
 // The walkthrough's actions, one frame at a time: each reads the world to decide and acts only
 // through the player's input.
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "autoplay.h"
 #include "engine/core/game_object.h"
@@ -10,7 +12,15 @@
 #include "engine/data/scene_manager.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ai/ai_controller.h"
+#include "game/inventory/inventory_for_player.h"
+#include "game/inventory/inventory_item_object.h"
+#include "game/inventory/inventory_item_sc.h"
+#include "game/inventory/inventory_ui.h"
+#include "game/inventory/inventory_ui_slot.h"
+#include "game/inventory/item_type.h"
 #include "game/player/first_person_raycaster.h"
 #include "game/player/fps_animator_controller.h"
 
@@ -37,6 +47,17 @@ engine::Transform* Body() {
 // The button's centre on the screen, where a click lands on it.
 engine::Vector2 ScreenCentre(engine::GameObject& go) {
   return engine::RectTransformOf(go).screenRect().center();
+}
+
+// The item kinds by the names the walkthrough uses (those of the item definitions).
+std::optional<game::ItemType> ItemTypeNamed(const std::string& name) {
+  static constexpr std::array<const char*, 12> kNames = {
+      "YellowKeyCard", "RedKeyCard", "BlueKeyCard", "Battery",
+      "ElectroWeapon", "EnrgyDrink", "Note",        "Other",
+      "Money",         "FoodPack",   "None",        "ElectromagneticTrap"};
+  for (std::size_t i = 0; i < kNames.size(); ++i)
+    if (name == kNames[i]) return static_cast<game::ItemType>(i);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -70,6 +91,10 @@ StepStatus Autoplay::TickStep(WalkStep& step) {
   if (a == "climb") return Climb(step);
   if (a == "click") return ClickButton(step);
   if (a == "read") return Read(step);
+  if (a == "select") return Select(step);
+  if (a == "crouch" || a == "stand") return Stance(step);
+  if (a == "waitClear") return WaitClear(step);
+  if (a == "drag") return DragSlider(step);
   if (a == "readShapes") return ReadShapes(step);
   if (a == "matchShapes") return MatchShapes(step);
   if (a == "wait") return stepTime_ >= step.seconds ? StepStatus::Done : StepStatus::Running;
@@ -384,6 +409,86 @@ StepStatus Autoplay::Climb(WalkStep& step) {
       input_.Release(stick);
       return StepStatus::Done;
   }
+}
+
+StepStatus Autoplay::Select(WalkStep& step) {
+  // A tap on the bar's slot that shows the item puts it in the hand.
+  const std::optional<game::ItemType> type = ItemTypeNamed(step.target);
+  game::InventoryUI* bar = game::InventoryUI::Instance();
+  game::InventoryForPlayer* hands = game::InventoryForPlayer::Instance();
+  if (!type || !bar || !hands) {
+    Fail("no item " + step.target + " to take in the hand");
+    return StepStatus::Running;
+  }
+  if (const game::InventoryItemObject* held = hands->GetCurrentInvItemObj();
+      held && held->inventoryItemDefinition && held->inventoryItemDefinition->itemType == *type)
+    return StepStatus::Done;
+  game::InventoryUISlot* slot = bar->GetItemByType(*type);
+  if (!slot) {
+    Fail("the bar holds no " + step.target);
+    return StepStatus::Running;
+  }
+  if (phaseTime_ > 1 || phase_ == 0) {
+    input_.Click(ScreenCentre(slot->gameObject()));
+    phase_ = 1;
+    phaseTime_ = 0;
+  }
+  return StepStatus::Running;
+}
+
+StepStatus Autoplay::DragSlider(WalkStep& step) {
+  // The slider's handle taken with the mouse and dragged past the right end of its track.
+  engine::GameObject* go = Find(step.target);
+  engine::Slider* slider = go ? go->GetComponent<engine::Slider>() : nullptr;
+  if (!slider || !slider->handleRect) {
+    Fail("no slider " + step.target + " on the screen");
+    return StepStatus::Running;
+  }
+  const engine::Rect track = engine::RectTransformOf(*go).screenRect();
+  const engine::Vector2 from = ScreenCentre(slider->handleRect->gameObject());
+  const engine::Vector2 end(track.xMax() + 40, from.y);
+  if (phase_ == 0) {
+    input_.Press(from);
+  } else if (phase_ <= 10) {
+    input_.MoveTo(from + (end - from) * (static_cast<float>(phase_) / 10));
+  } else {
+    input_.Lift(end);
+    return StepStatus::Done;
+  }
+  ++phase_;
+  return StepStatus::Running;
+}
+
+StepStatus Autoplay::Stance(WalkStep& step) {
+  // C crouches and stands up again: pressed until the body is as the step wants it.
+  game::FPSAnimatorController* body = game::FPSAnimatorController::Instance();
+  if (!body || !PlayerHasControl()) return StepStatus::Running;
+  const bool wantCrouch = step.action == "crouch";
+  if (body->Crouch() == wantCrouch && !body->sitStandInProcess) return StepStatus::Done;
+  if (!body->sitStandInProcess && phaseTime_ > 0.6) {
+    steering_.Stop(input_);
+    input_.Tap(engine::Key::C);
+    phaseTime_ = 0;
+  }
+  return StepStatus::Running;
+}
+
+StepStatus Autoplay::WaitClear(WalkStep& step) {
+  // Stands still (in the shadows it came to) until the guard named, or every enemy, is
+  // farther than `within` from the point (or from the player): what a player watching the
+  // rounds does before slipping past.
+  steering_.Stop(input_);
+  const engine::Vector3 spot = step.at ? *step.at : PlayerPosition();
+  for (game::AI_Controller* ai : engine::FindObjectsOfType<game::AI_Controller>()) {
+    if (ai->AI_Type_Change() != game::AI_Type::Enemy) continue;
+    if (!step.target.empty() && ai->gameObject().name() != step.target) continue;
+    const engine::Vector3 p = ai->transform().position();
+    if (std::fabs(p.y - spot.y) < 2.5f && Steering::GroundDistance(p, spot) < step.within) {
+      if (step.seconds > 0 && stepTime_ > step.seconds) return StepStatus::Done;  // risk it
+      return StepStatus::Running;
+    }
+  }
+  return StepStatus::Done;
 }
 
 StepStatus Autoplay::ClickButton(WalkStep& step) {

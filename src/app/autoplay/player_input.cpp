@@ -57,16 +57,26 @@ void PlayerInput::Look(engine::Vector2 delta) {
 }
 
 void PlayerInput::Click(engine::Vector2 point) {
-  Push(InputEvent::MouseMove(point, {}, false));
+  Push(InputEvent::MouseMove(point, point - pointer_, false));
+  pointer_ = point;
   Push(InputEvent::MouseDown(engine::MouseButton::Left, point));
   nextFrame_.push_back(InputEvent::MouseUp(engine::MouseButton::Left, point));
 }
 
-void PlayerInput::Drag(engine::Vector2 from, engine::Vector2 to) {
-  Push(InputEvent::MouseMove(from, {}, false));
-  Push(InputEvent::MouseDown(engine::MouseButton::Left, from));
-  nextFrame_.push_back(InputEvent::MouseMove(to, to - from, false));
-  nextFrame_.push_back(InputEvent::MouseUp(engine::MouseButton::Left, to));
+void PlayerInput::Press(engine::Vector2 point) {
+  Push(InputEvent::MouseMove(point, point - pointer_, false));
+  pointer_ = point;
+  Push(InputEvent::MouseDown(engine::MouseButton::Left, point));
+}
+
+void PlayerInput::MoveTo(engine::Vector2 point) {
+  Push(InputEvent::MouseMove(point, point - pointer_, false));
+  pointer_ = point;
+}
+
+void PlayerInput::Lift(engine::Vector2 point) {
+  MoveTo(point);
+  Push(InputEvent::MouseUp(engine::MouseButton::Left, point));
 }
 
 }  // namespace app

@@ -32,8 +32,11 @@ class PlayerInput {
   // A left click on the interface at `point` (screen pixels, origin lower left): pressed now,
   // released on the next frame, as a real click spans frames.
   void Click(engine::Vector2 point);
-  // The left button held at `from`, then dragged to `to` and let go over the next frames.
-  void Drag(engine::Vector2 from, engine::Vector2 to);
+  // A drag, one call a frame: the left button pressed at a point, the pointer moved with it
+  // held, and let go.
+  void Press(engine::Vector2 point);
+  void MoveTo(engine::Vector2 point);
+  void Lift(engine::Vector2 point);
 
  private:
   void Push(const engine::InputEvent& event);
@@ -41,6 +44,7 @@ class PlayerInput {
   std::vector<engine::Key> held_;
   std::vector<engine::Key> tapped_;  // released at the next BeginFrame
   std::vector<engine::InputEvent> nextFrame_;
+  engine::Vector2 pointer_;
 };
 
 }  // namespace app

@@ -11,13 +11,14 @@ namespace app {
 
 namespace {
 
-constexpr std::array kActions = {"newGame", "section", "go",         "look",       "interact",
-                                 "grab",    "talk",    "wait",       "waitQuest",  "code",
-                                 "key",     "climb",   "select",     "click",      "hold",
-                                 "menu",    "read",    "readShapes", "matchShapes"};
+constexpr std::array kActions = {
+    "newGame",   "section",    "go",          "look",  "interact", "grab",  "talk",     "wait",
+    "waitQuest", "code",       "key",         "climb", "select",   "click", "hold",     "menu",
+    "read",      "readShapes", "matchShapes", "drag",  "crouch",   "stand", "waitClear"};
 constexpr std::array kFields = {
-    "do",      "to",   "at",  "within", "started", "finished", "skipIfStarted", "skipIfFinished",
-    "seconds", "text", "key", "up",     "aim",     "as",       "from",          "note"};
+    "do",        "to",   "at",  "within", "started", "finished", "skipIfStarted", "skipIfFinished",
+    "seconds",   "text", "key", "up",     "aim",     "as",       "from",          "onlyIfIn",
+    "onlyIfOut", "note"};
 
 template <class List>
 bool Known(const List& list, const std::string& name) {
@@ -42,6 +43,15 @@ engine::Result<WalkStep> ReadStep(const nlohmann::json& j, int index) {
       s.at = engine::Vector3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
     }
     s.within = j.value("within", s.within);
+    for (auto [name, box] :
+         {std::pair{"onlyIfIn", &s.onlyIfIn}, std::pair{"onlyIfOut", &s.onlyIfOut}}) {
+      if (!j.contains(name)) continue;
+      const auto& r = j.at(name);
+      if (!r.is_array() || r.size() != 4)
+        return engine::MakeError(where + ": " + name + " is not [xMin, zMin, xMax, zMax]");
+      *box = std::array<float, 4>{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(),
+                                  r[3].get<float>()};
+    }
     s.started = j.value("started", std::string());
     s.finished = j.value("finished", std::string());
     s.skipIfStarted = j.value("skipIfStarted", std::string());

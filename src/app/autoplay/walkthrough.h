@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ struct WalkStep {
   float within = 1.2f;                // how near "go" must come (metres, on the ground)
   std::string started, finished;      // quest conditions of "waitQuest" and "skipIf..."
   std::string skipIfStarted, skipIfFinished;
+  // The step counts only while the player stands inside (or outside) this ground rectangle
+  // [xMin, zMin, xMax, zMax]: the way in through a building's door is walked only from
+  // outside, the way out only from inside.
+  std::optional<std::array<float, 4>> onlyIfIn, onlyIfOut;
   double seconds = 0;  // "wait": how long; elsewhere a limit (0: the step's own)
   std::string text;    // "read": the text object whose digits to keep
   std::string as,
