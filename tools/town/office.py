@@ -254,21 +254,12 @@ def _stairs():
 # Doors, triggers and the story's scripts
 
 
-# The sliding leaf moves, so the navigation must not bake it into the doorway for good;
-# the door's own obstacle carves the way shut while the door is locked instead.
-LEAF_LEFT_OUT = [{"path": "Leaf",
-                  "addComponents": [{"type": "NavMeshModifier", "ignoreFromBuild": True}]},
-                 {"path": "NavObstacle",
-                  "components": [{"type": "NavMeshObstacle", "carving": True}]}]
-
-
 def _story():
     yellow_door = prefab("prefabs/doors/sliding_door.json", "OfficeLockedDoor", pos=(11.5, 0, 14),
                          components=[{"type": "AutomaticDoorSystem", "ID": "Office.LockedDoor",
                                       "closedForPlayer": True,
                                       "closedForThisEnemys": ["Office/OfficeGuard1",
-                                                              "Office/OfficeRobot"]}],
-                         overrides=LEAF_LEFT_OUT)
+                                                              "Office/OfficeRobot"]}])
     yellow_lock = prefab("prefabs/doors/yellow_key_card_lock.json", "OfficeYellowLock",
                          pos=(13.3, 1.3, 13.85),
                          components=[{"type": "DoorLockController",
@@ -291,8 +282,7 @@ def _story():
     tablet_door = prefab("prefabs/doors/sliding_door.json", "OfficeTabletDoor", pos=(4, UPPER, 10),
                          components=[{"type": "AutomaticDoorSystem", "ID": "Office.TabletDoor",
                                       "closedForPlayer": True,
-                                      "closedForThisEnemys": ["Office/OfficeGuard2"]}],
-                         overrides=LEAF_LEFT_OUT)
+                                      "closedForThisEnemys": ["Office/OfficeGuard2"]}])
     tablet_panel = prefab("prefabs/doors/yellow_key_card_lock.json", "OfficeTabletDoorPanel",
                           pos=(5.8, UPPER + 1.3, 10.15), rot=(0, 180, 0),
                           components=[{"type": "DoorLockController",
