@@ -75,7 +75,7 @@ def trigger(name, pos, size, components, **kw):
 
 
 def prefab(path, name, pos=None, rot=None, components=None, add=None, overrides=None,
-           children=None, active=None):
+           children=None, active=None, scale=None):
     """An instance of a prefab file under data/ (say "prefabs/ai_guard.json")."""
     n = {"prefab": path, "name": name}
     if active is not None:
@@ -84,6 +84,8 @@ def prefab(path, name, pos=None, rot=None, components=None, add=None, overrides=
         n["position"] = vec(pos)
     if rot is not None:
         n["rotation"] = vec(rot)
+    if scale is not None:
+        n["scale"] = vec(scale)
     if components:
         n["components"] = components
     if add:

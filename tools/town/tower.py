@@ -44,6 +44,12 @@ COLOUR_DOOR_Z = 17
 ARCHIVE_DOOR_Z = 16
 WALL_A_X = 16  # lobby | executive wing
 WALL_B_X = 9  # open-plan office | archive and the boss's office
+# The hinged pair is drawn for a 1.1 m leaf: the navigation, which keeps every character half a
+# metre off the posts, finds no way through that, and the player squeezes past the open leaf
+# with a few centimetres to spare. The wing's door is the grand one instead, the whole pair half
+# as large again (1.65 m leaf, full storey height), so the wing is on the lobby's mesh.
+COLOUR_DOOR_SCALE = 1.5
+COLOUR_DOOR_GAP = (COLOUR_DOOR_Z, 1.5 * COLOUR_DOOR_SCALE, 2.4 * COLOUR_DOOR_SCALE)
 
 # The office tablet reveals this keypad's code (office.py reads the constant).
 ARCHIVE_KEYPAD = "Tower/TowerArchive/TowerArchiveKeypad"
@@ -114,7 +120,7 @@ def lobby():
     parts = [
         # Lobby | wing, with the colour door and the security monitor beside it.
         wall_z("TowerWallA", OUTER, DEPTH - OUTER, WALL_A_X, h, CONCRETE, INNER,
-               openings=[(COLOUR_DOOR_Z, 1.5, 2.4)]),
+               openings=[COLOUR_DOOR_GAP]),
         box("TowerWallALogo", (WALL_A_X + 0.17, 2.9, 8), (0.04, 0.5, 4.0), ACCENT,
             collider=False),
         # The staff room in the north-east corner: only staff (and Tobrin) go in.
@@ -175,7 +181,7 @@ def colour_door():
     with one colour code (the security monitor shows it)."""
     handle = {"type": "ManualDoorController", "questsNameForFinish": []}
     return prefab("prefabs/hinged_door_pair.json", "TowerColourDoor",
-                  pos=(WALL_A_X, 0, COLOUR_DOOR_Z), rot=(0, -90, 0),
+                  pos=(WALL_A_X, 0, COLOUR_DOOR_Z), rot=(0, -90, 0), scale=(COLOUR_DOOR_SCALE,) * 3,
                   overrides=[
                       {"path": "Hinge",
                        "components": [{"type": "ManualDoor", "ID": "Town.TowerColourDoor"}]},
