@@ -7,7 +7,7 @@ Everything is local to the lot's min corner (world (-36, 0, 36)); the street doo
 the east wall (local x = 28) at local z = 15, world z = 51.
 """
 
-from shapes import Part, box, still_shot, floor, group, point, prefab, trigger, wall_x, wall_z
+from shapes import Part, box, ceiling, still_shot, floor, group, point, prefab, trigger, wall_x, wall_z
 
 ORIGIN = (-36, 0, 36)
 SIZE_X, SIZE_Z = 28, 30
@@ -105,7 +105,37 @@ def _shell():
                collider=False)
     canopy = box("OfficeCanopy", (SIZE_X + 0.6, 2.95, DOOR_Z), (1.2, 0.12, 3.6), TRIM,
                  collider=False)
-    return walls + [roof, ground, sign, canopy] + _windows()
+    return walls + [roof, ground, sign, canopy] + _windows() + _ceilings()
+
+
+CEILING = "#E4E1D8"
+CEILING_GLOW = "#46443D"
+LAMP = "#FFF8E6"
+LAMP_GLOW = "#FFF0CC"
+
+
+def _ceilings():
+    """Pale ceilings under the upper floor's slabs (round the stairwell) and under the roof,
+    with strip lights over the lobby, the corridor, the offices and the open office."""
+    under = UPPER - 0.2
+    parts = [
+        ceiling("OfficeCeilingGroundA", 0.5, 0.5, 24.8, SIZE_Z - 0.5, under, CEILING, CEILING_GLOW),
+        ceiling("OfficeCeilingGroundB", 24.8, 0.5, SIZE_X - 0.5, 19.4, under, CEILING,
+                CEILING_GLOW),
+        ceiling("OfficeCeilingGroundC", 24.8, 25.4, SIZE_X - 0.5, SIZE_Z - 0.5, under, CEILING,
+                CEILING_GLOW),
+        ceiling("OfficeCeilingUpper", 0.5, 0.5, SIZE_X - 0.5, SIZE_Z - 0.5, ROOF, CEILING,
+                CEILING_GLOW),
+    ]
+    spots = [("Lobby", 20, under, z) for z in (5, 12, 19, 25)] + \
+            [("Corridor", x, under, 12) for x in (4, 10)] + \
+            [("Offices", x, under, 5) for x in (4, 12)] + \
+            [("Upper", x, ROOF, z) for x in (8, 16) for z in (6, 15, 24)]
+    for i, (room, x, y, z) in enumerate(spots):
+        parts.append(box(f"OfficeLight{room}{i}", (x, y - 0.04, z), (2.4, 0.04, 0.5), LAMP,
+                         collider=False, emission=LAMP_GLOW))
+    return parts
+
 
 
 def _windows():

@@ -18,7 +18,7 @@ The grid switch up on the gallery then comes alive: its button finishes PowerUp 
 starts GetArchiveCode (the office's), and lets Johnny go back to his round.
 """
 
-from shapes import Part, box, floor, group, node, point, prefab, trigger, wall_x, wall_z
+from shapes import Part, box, ceiling, floor, group, node, point, prefab, trigger, wall_x, wall_z
 
 ROOT = "PowerStation"
 LOT = (8, 0, 76)
@@ -89,6 +89,10 @@ def shell():
                openings=[(DOOR_Z, 2.4, 3.0)]),
         floor("PowerFloorWest", 0, 0.5, 10.5, 31.5, 0.01, FLOOR_WEST),
         floor("PowerFloorHall", 10.5, 0.5, 31.5, 31.5, 0.012, FLOOR_HALL),
+        # The roofs seen from inside glow a little (a face turned down gets no sun), the
+        # hall's dimmer: its own lamps are what light it once the grid is back.
+        ceiling("PowerCeilingWest", 0.5, 0.5, 10.0, 31.5, LOW, "#D6D3C8", "#34322C"),
+        ceiling("PowerCeilingHall", 10.5, 0.5, 31.5, 31.5, HIGH, "#A9B0B5", "#2C3034"),
         box("PowerRoofWest", (5.25, LOW + 0.15, 16), (10.5, 0.3, 32), ROOF),
         box("PowerRoofHall", (21, HIGH + 0.15, 16), (22, 0.3, 32), ROOF),
         # The sign over the street door and the door step.

@@ -138,6 +138,15 @@ def floor(name, x0, z0, x1, z1, y, color, thickness=0.2):
                (x1 - x0, thickness, z1 - z0), color, walkable=True)
 
 
+def ceiling(name, x0, z0, x1, z1, y, color, emission):
+    """The underside a room sees, just below height y (a roof or the floor above). The sun
+    never lights a face turned down and the sky's ground tint leaves it near black, so a
+    ceiling glows a little of itself, as the lamps below it would light it. No collider: the
+    slab above it is what the body, the probes and the mini map meet."""
+    return box(name, ((x0 + x1) / 2, y - 0.01, (z0 + z1) / 2), (x1 - x0, 0.02, z1 - z0), color,
+               collider=False, emission=emission)
+
+
 class Part:
     """What one module adds to the town: root objects, the quests it owns (entries of the
     storyline's quest list), the hint names it needs in the hint table, and the characters

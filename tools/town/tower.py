@@ -15,7 +15,7 @@ archive monitor), Escape (the alarm rings and the main door locks), UnlockMainDo
 reception's lockdown console) and Final (the getaway car at the kerb).
 """
 
-from shapes import Part, box, still_shot, floor, group, node, point, prefab, trigger, wall_x, wall_z
+from shapes import Part, box, ceiling, still_shot, floor, group, node, point, prefab, trigger, wall_x, wall_z
 
 ROOT = "Tower"
 ORIGIN = (-38, 0, 118)
@@ -82,6 +82,9 @@ def shell():
         wall_x("TowerWallNorth", OUTER, WIDTH - OUTER, DEPTH - OUTER / 2, h, CONCRETE, OUTER),
         box("TowerRoof", (WIDTH / 2, h + 0.15, DEPTH / 2), (WIDTH + 0.4, 0.3, DEPTH + 0.4),
             STEEL_DARK),
+        # The steel roof seen from inside would be black: a pale ceiling, lit by its panels.
+        ceiling("TowerCeiling", OUTER, OUTER, WIDTH - OUTER, DEPTH - OUTER, h, "#E3E6E9",
+                "#4A4F56"),
         box("TowerStep", (WIDTH + 0.6, 0.04, MAIN_DOOR_Z), (1.2, 0.08, 3.4), CONCRETE,
             walkable=True),
         # A canopy over the entrance, carrying the corporation's teal band.
