@@ -10,6 +10,7 @@ corner), so x below 0 is the sidewalk side. Its still scene (TownCafeShot) is wr
 make_town.py with the town.
 """
 
+from decor import ceiling_fan
 from shapes import Part, box, group, node, point, prefab, trigger
 
 ORIGIN = (8, 0, 12)
@@ -62,7 +63,8 @@ MURMUR = "sounds/dialog_murmur_loop.wav"
 
 
 def build():
-    children = shell() + furniture() + bar() + lamps() + story() + cast() + sidewalk()
+    children = (shell() + furniture() + bar() + lamps() + fans() + story() + cast()
+                + sidewalk())
     root = group("Cafe", children, pos=ORIGIN)
     return Part(objects=[root], quests=QUESTS, popups=POPUPS,
                 ai_groups={"streetChars": ["Cafe/CafeStroller", "Cafe/CafeLoiterer",
@@ -318,6 +320,13 @@ def lamps():
                   mesh="Sphere"),
         ], pos=(x, HEIGHT - 0.06, z)))
     return out
+
+
+def fans():
+    """Two ceiling fans turning slowly over the middle of the room, clear of the lamps."""
+    return [ceiling_fan(f"CafeFan{i}", (x, HEIGHT - 0.06, DOOR_Z), blades="#6E4A2F",
+                        metal="#2E2A28", speed=speed)
+            for i, (x, speed) in enumerate([(3.0, 110), (6.6, -95)])]
 
 
 def story():

@@ -7,6 +7,7 @@ Everything is local to the lot's min corner (world (-36, 0, 36)); the street doo
 the east wall (local x = 28) at local z = 15, world z = 51.
 """
 
+from decor import ceiling_fan, scrolling_screen
 from shapes import Part, box, ceiling, still_shot, floor, group, point, prefab, trigger, wall_x, wall_z
 
 ORIGIN = (-36, 0, 36)
@@ -105,7 +106,7 @@ def _shell():
                collider=False)
     canopy = box("OfficeCanopy", (SIZE_X + 0.6, 2.95, DOOR_Z), (1.2, 0.12, 3.6), TRIM,
                  collider=False)
-    return walls + [roof, ground, sign, canopy] + _windows() + _ceilings()
+    return walls + [roof, ground, sign, canopy] + _windows() + _ceilings() + _decorations()
 
 
 CEILING = "#E4E1D8"
@@ -136,6 +137,14 @@ def _ceilings():
                          collider=False, emission=LAMP_GLOW))
     return parts
 
+
+def _decorations():
+    """The lobby's news screen on the wall facing the street door, and a fan over the open
+    office upstairs."""
+    return [
+        scrolling_screen("OfficeLobbyScreen", (16.12, 2.2, 6), 2.6, 1.0, rot=(0, -90, 0)),
+        ceiling_fan("OfficeUpperFan", (12, ROOF - 0.02, 15), blades="#CBD3D9", speed=130),
+    ]
 
 
 def _windows():

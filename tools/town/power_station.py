@@ -18,6 +18,7 @@ The grid switch up on the gallery then comes alive: its button finishes PowerUp 
 starts GetArchiveCode (the office's), and lets Johnny go back to his round.
 """
 
+from decor import scrolling_screen
 from shapes import Part, box, ceiling, floor, group, node, point, prefab, trigger, wall_x, wall_z
 
 ROOT = "PowerStation"
@@ -63,9 +64,22 @@ POPUPS = [
 
 
 def build():
-    root = group(ROOT, shell() + rooms() + hall() + gallery() + characters() + probes(),
-                 pos=LOT)
+    root = group(ROOT, shell() + rooms() + hall() + gallery() + decorations() + characters()
+                 + probes(), pos=LOT)
     return Part(objects=[root], quests=QUESTS, popups=POPUPS)
+
+
+def decorations():
+    """Vent fans high in the hall's end walls and the load figures running across a screen
+    at the back of the control gallery."""
+    return [
+        prefab("prefabs/town/decor_fan.json", "PowerVentFanNorth", pos=(24, 5.5, 31.45)),
+        prefab("prefabs/town/decor_fan.json", "PowerVentFanSouth", pos=(24, 5.5, 0.55),
+               rot=(0, 180, 0)),
+        scrolling_screen("PowerGalleryScreen", (31.45, GALLERY + 1.9, 24), 2.4, 0.9,
+                         rot=(0, 90, 0), glow="#10261A",
+                         lines=("#7CF08F", "#F0E27C", "#7CF08F")),
+    ]
 
 
 def path(*names):

@@ -15,6 +15,7 @@ archive monitor), Escape (the alarm rings and the main door locks), UnlockMainDo
 reception's lockdown console) and Final (the getaway car at the kerb).
 """
 
+from decor import ceiling_fan, scrolling_screen, turning_sign
 from shapes import Part, box, ceiling, still_shot, floor, group, node, point, prefab, trigger, wall_x, wall_z
 
 ROOT = "Tower"
@@ -177,6 +178,19 @@ def lobby():
     for i, z in enumerate((6, 12, 22, 28)):
         parts.append(lit_panel(f"TowerLobbyLight{i}", (21, h - 0.03, z), (3, 0.05, 0.8)))
     return group("TowerLobby", parts)
+
+
+def decorations():
+    """The corporation's figures running across the reception's back panel, facing the main
+    door; its teal sign turning over the lobby; a fan over the boss's desk."""
+    h = STOREY
+    return group("TowerDecor", [
+        scrolling_screen("TowerLobbyScreen", (24.72, 2.2, MAIN_DOOR_Z), 3.4, 1.1, rot=(0, -90, 0),
+                         glow="#0F2E33", lines=("#7FE3F0", "#FFFFFF", "#1FA3A8")),
+        turning_sign("TowerLobbySign", (26.8, h - 0.02, MAIN_DOOR_Z), (1.4, 0.45, 0.06), ACCENT,
+                     "#0C4A4D", hang=0.6, speed=30),
+        ceiling_fan("TowerBossFan", (4, h - 0.02, 25.5), blades=WOOD, metal=STEEL_DARK, speed=90),
+    ])
 
 
 def colour_door():
@@ -417,7 +431,7 @@ POPUPS = [
 
 
 def build():
-    children = [shell(), lobby(), colour_door(), wing(), archive()]
+    children = [shell(), lobby(), colour_door(), wing(), archive(), decorations()]
     children += main_door() + [final_trigger()] + cast() + probes()
     return Part(objects=[group(ROOT, children, pos=ORIGIN)], quests=QUESTS, popups=POPUPS,
                 ai_groups={"dronesEnemy": [path("TowerDrone")]})
