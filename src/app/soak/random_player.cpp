@@ -105,8 +105,8 @@ void RandomPlayer::BeforeFrame() {
     // found the pause panel's way out.
     EndMove();
     move_ = Move::MenuTrip;
-    step_ = 2;
-    stepFrames_ = tripFrames_ = 0;
+    tripFrames_ = 0;
+    ArriveAtMenu();
     tripNewGame_ = options_.newGames && Chance(0.2);
     ++tally_.menuTrips;
     return;
@@ -257,7 +257,7 @@ void RandomPlayer::StepMenuTrip() {
   switch (step_) {
     case 0:  // in the game: open the pause panel
       if (InMenu()) {
-        step_ = 2;
+        ArriveAtMenu();
         return;
       }
       if (Pause() && Pause()->panelIsActive) {
@@ -269,7 +269,7 @@ void RandomPlayer::StepMenuTrip() {
       return;
     case 1:  // the pause panel is open: out to the menu
       if (InMenu()) {
-        step_ = 2;
+        ArriveAtMenu();
         return;
       }
       if (!(Pause() && Pause()->panelIsActive)) {
@@ -291,6 +291,13 @@ void RandomPlayer::StepMenuTrip() {
     default:
       move_ = Move::None;
   }
+}
+
+void RandomPlayer::ArriveAtMenu() {
+  // A second's look at the menu before anything is pressed: the run counts what the menu holds
+  // meanwhile, before a tap sets the game scene loading.
+  step_ = 2;
+  stepFrames_ = static_cast<int>(options_.framesPerSecond);
 }
 
 void RandomPlayer::StepMenuScene(bool forLanguage) {

@@ -57,6 +57,7 @@ class RandomPlayer {
   void EndMove();
   void StepMenuTrip();
   void StepLanguage();
+  void ArriveAtMenu();
   void StepMenuScene(bool forLanguage);
 
   // Taps: down this frame, up a few frames later.
