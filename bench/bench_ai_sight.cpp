@@ -31,7 +31,7 @@ class StillCharacter : public game::AI_Controller {
  public:
   void Update() override {}
 };
-class BenchEyes : public game::AI_Raycaster {
+class SightBenchEyes : public game::AI_Raycaster {
  public:
   void Update() override {}
   void Look() { AI_Raycaster::Update(); }
@@ -77,7 +77,7 @@ class SightYard {
           .localPosition(Vector3(0, 1.6f, 0));
       auto* c = go->AddComponent<StillCharacter>();
       c->ID = "bench.watcher." + std::to_string(i);
-      eyes_.push_back(go->AddComponent<BenchEyes>());
+      eyes_.push_back(go->AddComponent<SightBenchEyes>());
       go->SetActive(true);
     }
     world_->Step(2);
@@ -91,18 +91,18 @@ class SightYard {
   }
 
   void SightFrame() {
-    for (BenchEyes* e : eyes_) e->Look();
+    for (SightBenchEyes* e : eyes_) e->Look();
   }
   int InSight() const {
     int n = 0;
-    for (BenchEyes* e : eyes_) n += e->ObjectOnTarget() ? 1 : 0;
+    for (SightBenchEyes* e : eyes_) n += e->ObjectOnTarget() ? 1 : 0;
     return n;
   }
 
  private:
   std::filesystem::path dir_;
   std::optional<engine::World> world_;
-  std::vector<BenchEyes*> eyes_;
+  std::vector<SightBenchEyes*> eyes_;
 };
 
 // The sight share of a frame: every watcher's test (range, cone, at most one

@@ -27,8 +27,8 @@ using namespace engine;
 constexpr int kBoxes = 2000;
 constexpr float kTownSize = 200;
 
-struct Town {
-  Town() : world(Options()) {
+struct PhysicsTown {
+  PhysicsTown() : world(Options()) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> along(-kTownSize / 2, kTownSize / 2);
     std::uniform_real_distribution<float> width(0.5f, 6), height(0.5f, 12), yaw(0, 360);
@@ -71,7 +71,7 @@ std::vector<Probe> Probes(int count) {
 
 // Eye-height rays of 50 m, the interaction and sight rays of the game.
 void BM_Physics_Raycast(benchmark::State& state) {
-  Town town;
+  PhysicsTown town;
   const std::vector<Probe> probes = Probes(4096);
   size_t i = 0;
   int hits = 0;
@@ -87,7 +87,7 @@ BENCHMARK(BM_Physics_Raycast)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Sphere casts of the ground and obstacle probes: radius 0.4 m over 5 m.
 void BM_Physics_SphereCast(benchmark::State& state) {
-  Town town;
+  PhysicsTown town;
   const std::vector<Probe> probes = Probes(4096);
   size_t i = 0;
   int hits = 0;
@@ -104,7 +104,7 @@ BENCHMARK(BM_Physics_SphereCast)->Repetitions(9)->ReportAggregatesOnly(true);
 // One sweep of a character capsule over a walking step (0.3 m): the unit
 // of work of CharacterController.Move, which makes three to five of them.
 void BM_Physics_CapsuleSweep(benchmark::State& state) {
-  Town town;
+  PhysicsTown town;
   PhysicsWorld& w = town.world.GetService<PhysicsService>().physicsWorld();
   const std::vector<Probe> probes = Probes(4096);
   const QueryFilter solid{LayerMask::kAllLayers, false, {}, nullptr, nullptr};
@@ -134,7 +134,7 @@ class Walker : public Component {
 // they never all sleep) and walking capsules, among the town. The goal is
 // 100 bodies and 60 capsules; the other counts show where the time goes.
 void BM_Physics_StepBodiesAndCapsules(benchmark::State& state) {
-  Town town;
+  PhysicsTown town;
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> spot(-30, 30), up(1, 6), spin(-3, 3);
   std::vector<Rigidbody*> bodies;

@@ -185,7 +185,7 @@ int Sample(const std::string& file) {
   return 0;
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunSaveCommand(const std::vector<std::string>& args) {
   CLI::App app{"The save file: print one as JSON, or write the sample save", "hushtown save"};
   app.require_subcommand(1);
   std::string file;
@@ -209,6 +209,6 @@ int Run(const std::vector<std::string>& args) {
 }
 
 const app::CommandRegistrar kSaveCommand{
-    {"save", "save files: dump FILE as JSON, write a sample FILE", Run}};
+    {"save", "save files: dump FILE as JSON, write a sample FILE", RunSaveCommand}};
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Options {
+struct SceneOptions {
   std::string dataDir;
   std::vector<std::string> scenes;
 };
@@ -62,7 +62,7 @@ bool CheckOne(const std::string& scene, std::size_t& findings) {
   return true;
 }
 
-int Check(Options options) {
+int CheckScenes(SceneOptions options) {
   if (engine::Result<void> data = app::UseGameData(options.dataDir); !data) {
     std::fprintf(stderr, "hushtown scene check: %s\n", data.error().Text().c_str());
     return app::kExitDataNotLoaded;
@@ -84,10 +84,10 @@ int Check(Options options) {
   return findings == 0 ? app::kExitOk : 1;
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunSceneCommand(const std::vector<std::string>& args) {
   CLI::App app{"Scenes checked against what the code relies on", "hushtown scene"};
   app.require_subcommand(1);
-  Options options;
+  SceneOptions options;
   CLI::App* check = app.add_subcommand(
       "check",
       "load each scene (default: every scene of build.json) and list the objects and tags the "
@@ -108,10 +108,10 @@ int Run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "hushtown scene: %s (see --help)\n", e.what());
     return app::kExitUsage;
   }
-  return Check(options);
+  return CheckScenes(options);
 }
 
 const app::CommandRegistrar kSceneCommand{
-    {"scene", "scenes checked against what the code relies on: check", Run}};
+    {"scene", "scenes checked against what the code relies on: check", RunSceneCommand}};
 
 }  // namespace

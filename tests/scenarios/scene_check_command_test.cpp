@@ -14,18 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct CheckOutcome {
   int code = -1;
   std::string out, err;
 };
 
-Outcome SceneCheck(const std::string& args) {
+CheckOutcome SceneCheck(const std::string& args) {
   const fs::path dir = testing_support::FreshTempDir("scene-check-run");
   const std::string cmd = std::string(HUSHTOWN_BINARY_DIR) + "/hushtown scene check " + args +
                           " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
   const int status = std::system(cmd.c_str());
-  Outcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing_support::ReadFile(dir / "out"),
-            testing_support::ReadFile(dir / "err")};
+  CheckOutcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                 testing_support::ReadFile(dir / "out"), testing_support::ReadFile(dir / "err")};
   fs::remove_all(dir);
   return o;
 }
@@ -51,7 +51,7 @@ TEST(SceneCheckCommand, ExitsZeroOneOrTwoWithOneLinePerFinding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::WriteCheckData(data, c.scene);
-    const Outcome o = SceneCheck("--data " + data.string());
+    const CheckOutcome o = SceneCheck("--data " + data.string());
     EXPECT_EQ(o.code, c.code) << o.err;
     EXPECT_EQ(o.out, c.out);
     if (c.code == 2) {
@@ -64,7 +64,7 @@ TEST(SceneCheckCommand, ExitsZeroOneOrTwoWithOneLinePerFinding) {
 }
 
 TEST(SceneCheckCommand, PassesTheShippedMenu) {
-  const Outcome o = SceneCheck("MainMenu");
+  const CheckOutcome o = SceneCheck("MainMenu");
   EXPECT_EQ(o.code, 0) << o.out << o.err;
 }
 

@@ -6,8 +6,8 @@
 namespace sound_gen {
 namespace {
 
-constexpr int R = kMusicRate;
-constexpr float Dt = 1.0f / R;
+constexpr int MusicRate = kMusicRate;
+constexpr float MusicDt = 1.0f / MusicRate;
 
 enum class Instrument {
   Pad,
@@ -107,15 +107,15 @@ float Sample(const Note& n, float f, float t, float hold, VoiceState& v) {
       const float detune[3] = {0.996f, 1.0f, 1.0045f};
       float s = 0;
       for (int k = 0; k < 3; ++k) {
-        v.phase[k] += f * detune[k] * Dt;
+        v.phase[k] += f * detune[k] * MusicDt;
         s += SoftSawTable().At(v.phase[k]);
       }
       return v.lp.Low(s / 3) * Adsr(t, 0.6f, 0.5f, 0.8f, Release(n.instrument), hold);
     }
     case Instrument::Piano: {
       // Electric piano: a sine modulated at the same frequency, the brightness fading fast.
-      v.phase[0] += f * Dt;
-      v.phase[1] += f * Dt;
+      v.phase[0] += f * MusicDt;
+      v.phase[1] += f * MusicDt;
       float index = 1.4f * std::exp(-t / 0.35f);
       float s = std::sin(kTwoPi * static_cast<float>(v.phase[0]) +
                          index * std::sin(kTwoPi * static_cast<float>(v.phase[1])));
@@ -123,20 +123,20 @@ float Sample(const Note& n, float f, float t, float hold, VoiceState& v) {
       return s * amp;
     }
     case Instrument::Pluck: {
-      v.phase[0] += f * Dt;
+      v.phase[0] += f * MusicDt;
       float s = 0.7f * TriangleTable().At(v.phase[0]) + 0.3f * SineTable().At(v.phase[0] * 2);
       return s * Perc(t, 0.002f, 0.28f);
     }
     case Instrument::Bell: {
-      v.phase[0] += f * Dt;
-      v.phase[1] += f * 3.5 * Dt;
+      v.phase[0] += f * MusicDt;
+      v.phase[1] += f * 3.5 * MusicDt;
       float e = Perc(t, 0.004f, 0.8f);
       return std::sin(kTwoPi * static_cast<float>(v.phase[0]) +
                       0.9f * e * std::sin(kTwoPi * static_cast<float>(v.phase[1]))) *
              e;
     }
     case Instrument::Bass: {
-      v.phase[0] += f * Dt;
+      v.phase[0] += f * MusicDt;
       float s = SineTable().At(v.phase[0]) + 0.35f * TriangleTable().At(v.phase[0] * 2);
       return std::tanh(1.3f * s) * Adsr(t, 0.008f, 0.15f, 0.75f, Release(n.instrument), hold);
     }
@@ -144,28 +144,28 @@ float Sample(const Note& n, float f, float t, float hold, VoiceState& v) {
       const float detune[2] = {0.997f, 1.003f};
       float s = 0;
       for (int k = 0; k < 2; ++k) {
-        v.phase[k] += f * detune[k] * Dt;
+        v.phase[k] += f * detune[k] * MusicDt;
         s += SoftSawTable().At(v.phase[k]);
       }
       return v.bq.Run(s / 2) * Adsr(t, 0.012f, 0.1f, 0.55f, Release(n.instrument), hold);
     }
     case Instrument::Lead: {
-      v.phase[0] += f * (1 + 0.004f * std::sin(kTwoPi * 5.2f * t)) * Dt;  // a little vibrato
+      v.phase[0] += f * (1 + 0.004f * std::sin(kTwoPi * 5.2f * t)) * MusicDt;  // a little vibrato
       float s = 0.6f * SoftSawTable().At(v.phase[0]) + 0.4f * SineTable().At(v.phase[0]);
       return v.bq.Run(s) * Adsr(t, 0.03f, 0.2f, 0.7f, Release(n.instrument), hold);
     }
     case Instrument::Kick: {
-      v.phase[0] += (45 + 80 * std::exp(-t / 0.04f)) * Dt;
+      v.phase[0] += (45 + 80 * std::exp(-t / 0.04f)) * MusicDt;
       return std::sin(kTwoPi * static_cast<float>(v.phase[0])) * Perc(t, 0.001f, 0.16f);
     }
     case Instrument::Snare: {
-      v.phase[0] += 185 * Dt;
+      v.phase[0] += 185 * MusicDt;
       float tone = std::sin(kTwoPi * static_cast<float>(v.phase[0])) * Perc(t, 0.001f, 0.05f);
       float noise = v.bq.Run(v.rng.Noise()) * Perc(t, 0.001f, 0.11f);
       return 0.5f * tone + 0.8f * noise;
     }
     case Instrument::Tom: {
-      v.phase[0] += f * (1 + 0.5f * std::exp(-t / 0.05f)) * Dt;
+      v.phase[0] += f * (1 + 0.5f * std::exp(-t / 0.05f)) * MusicDt;
       return std::sin(kTwoPi * static_cast<float>(v.phase[0])) * Perc(t, 0.002f, 0.2f);
     }
     case Instrument::Hat:
@@ -208,34 +208,34 @@ float Level(Instrument i) {
 
 Stereo Render(const Song& song, float roomSeconds, float wet) {
   const float spb = song.secondsPerBeat();
-  const std::size_t length = static_cast<std::size_t>(song.bars * 4 * spb * R);
-  const std::size_t tail = static_cast<std::size_t>(4.0f * R);
+  const std::size_t length = static_cast<std::size_t>(song.bars * 4 * spb * MusicRate);
+  const std::size_t tail = static_cast<std::size_t>(4.0f * MusicRate);
   Stereo out{Buffer(length + tail, 0.0f), Buffer(length + tail, 0.0f)};
   std::uint32_t seed = 77;
   for (const Note& n : song.notes) {
     float hold = n.beats * spb;
     float ring = hold + Release(n.instrument);
-    std::size_t start = static_cast<std::size_t>(n.beat * spb * R);
-    std::size_t end = std::min(out.left.size(), start + static_cast<std::size_t>(ring * R));
+    std::size_t start = static_cast<std::size_t>(n.beat * spb * MusicRate);
+    std::size_t end = std::min(out.left.size(), start + static_cast<std::size_t>(ring * MusicRate));
     float f = MidiToHz(n.midi);
     VoiceState v;
     v.rng = Rng(seed++);
-    v.lp.SetCutoff(std::min(1400.0f, f * 5), R);
-    if (n.instrument == Instrument::Strings) v.bq.Set(Biquad::LowPass, 1900, 0.8f, R);
-    if (n.instrument == Instrument::Lead) v.bq.Set(Biquad::LowPass, 1500, 0.9f, R);
-    if (n.instrument == Instrument::Snare) v.bq.Set(Biquad::BandPass, 1900, 0.9f, R);
-    if (n.instrument == Instrument::Hat) v.bq.Set(Biquad::HighPass, 7000, 0.7f, R);
-    if (n.instrument == Instrument::Shaker) v.bq.Set(Biquad::BandPass, 5500, 1.2f, R);
+    v.lp.SetCutoff(std::min(1400.0f, f * 5), MusicRate);
+    if (n.instrument == Instrument::Strings) v.bq.Set(Biquad::LowPass, 1900, 0.8f, MusicRate);
+    if (n.instrument == Instrument::Lead) v.bq.Set(Biquad::LowPass, 1500, 0.9f, MusicRate);
+    if (n.instrument == Instrument::Snare) v.bq.Set(Biquad::BandPass, 1900, 0.9f, MusicRate);
+    if (n.instrument == Instrument::Hat) v.bq.Set(Biquad::HighPass, 7000, 0.7f, MusicRate);
+    if (n.instrument == Instrument::Shaker) v.bq.Set(Biquad::BandPass, 5500, 1.2f, MusicRate);
     float gain = Level(n.instrument) * n.velocity;
     float pan = Pan(n.instrument);
     float gl = std::cos(pan * kPi / 2) * 1.414f, gr = std::sin(pan * kPi / 2) * 1.414f;
     for (std::size_t i = start; i < end; ++i) {
-      float s = gain * Sample(n, f, static_cast<float>(i - start) * Dt, hold, v);
+      float s = gain * Sample(n, f, static_cast<float>(i - start) * MusicDt, hold, v);
       out.left[i] += gl * s;
       out.right[i] += gr * s;
     }
   }
-  Reverb(out.left, out.right, R, roomSeconds, wet);
+  Reverb(out.left, out.right, MusicRate, roomSeconds, wet);
   FoldTail(out.left, length);
   FoldTail(out.right, length);
   // Music sits well under the effects: peaks at -4 dBFS, and the mixer's music group and

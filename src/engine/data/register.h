@@ -180,24 +180,26 @@ bool RegisterRecordType(const char* name, void (*describe)(TypeBuilder<T>&)) {
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
-#define ENGINE_REGISTER_COMPONENT(Type, Name)                                                    \
-  static void ENGINE_CONCAT(engine_describe_, __LINE__)(::engine::TypeBuilder<Type> & t);        \
-  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) =               \
-      ::engine::detail::RegisterComponentType<Type>(Name,                                        \
-                                                    &ENGINE_CONCAT(engine_describe_, __LINE__)); \
-  static void ENGINE_CONCAT(engine_describe_,                                                    \
-                            __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
+// Each registration's names carry a number unique in the translation unit (__COUNTER__, not
+// __LINE__): a unity build puts several sources in one unit, and two registrations on the same
+// line of different files must not collide.
+#define ENGINE_REGISTER_COMPONENT(Type, Name) ENGINE_REGISTER_COMPONENT_AS(Type, Name, __COUNTER__)
+#define ENGINE_REGISTER_COMPONENT_AS(Type, Name, id)                                             \
+  static void ENGINE_CONCAT(engine_describe_, id)(::engine::TypeBuilder<Type> & t);              \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, id) =                     \
+      ::engine::detail::RegisterComponentType<Type>(Name, &ENGINE_CONCAT(engine_describe_, id)); \
+  static void ENGINE_CONCAT(engine_describe_, id)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
 
-#define ENGINE_REGISTER_RECORD(Type, Name)                                                    \
-  static void ENGINE_CONCAT(engine_describe_, __LINE__)(::engine::TypeBuilder<Type> & t);     \
-  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) =            \
-      ::engine::detail::RegisterRecordType<Type>(Name,                                        \
-                                                 &ENGINE_CONCAT(engine_describe_, __LINE__)); \
-  static void ENGINE_CONCAT(engine_describe_,                                                 \
-                            __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
+#define ENGINE_REGISTER_RECORD(Type, Name) ENGINE_REGISTER_RECORD_AS(Type, Name, __COUNTER__)
+#define ENGINE_REGISTER_RECORD_AS(Type, Name, id)                                             \
+  static void ENGINE_CONCAT(engine_describe_, id)(::engine::TypeBuilder<Type> & t);           \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, id) =                  \
+      ::engine::detail::RegisterRecordType<Type>(Name, &ENGINE_CONCAT(engine_describe_, id)); \
+  static void ENGINE_CONCAT(engine_describe_, id)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
 
-#define ENGINE_REGISTER_ENUM(Type, ...)                                      \
-  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_enum_, __LINE__) = \
-      (::engine::EnumNames<Type>::Values() =                                 \
-           std::vector<std::pair<std::string, Type>>(__VA_ARGS__),           \
+#define ENGINE_REGISTER_ENUM(Type, ...) ENGINE_REGISTER_ENUM_AS(Type, __COUNTER__, __VA_ARGS__)
+#define ENGINE_REGISTER_ENUM_AS(Type, id, ...)                         \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engine_enum_, id) = \
+      (::engine::EnumNames<Type>::Values() =                           \
+           std::vector<std::pair<std::string, Type>>(__VA_ARGS__),     \
        true)

@@ -13,7 +13,7 @@ namespace {
 // Beyond this many columns a level would take gigabytes to grid; the cell size must grow.
 constexpr double kMaxColumns = 64.0 * 1024 * 1024;
 
-bool Finite(const NavBox& b) {
+bool FiniteBox(const NavBox& b) {
   return b.center.IsFinite() && b.halfExtents.IsFinite() && b.rotation.IsFinite();
 }
 
@@ -38,7 +38,7 @@ std::string CheckSettings(const NavMeshSettings& s) {
 
 std::string CheckInput(const NavBuildInput& in) {
   for (size_t i = 0; i < in.walkableBoxes.size(); ++i) {
-    if (!Finite(in.walkableBoxes[i].box))
+    if (!FiniteBox(in.walkableBoxes[i].box))
       return "walkable box " + std::to_string(i) + " is not finite";
     if (in.walkableBoxes[i].area >= kMaxAreas) {
       return "walkable box " + std::to_string(i) + " has area " +
@@ -46,7 +46,8 @@ std::string CheckInput(const NavBuildInput& in) {
     }
   }
   for (size_t i = 0; i < in.obstacleBoxes.size(); ++i) {
-    if (!Finite(in.obstacleBoxes[i])) return "obstacle box " + std::to_string(i) + " is not finite";
+    if (!FiniteBox(in.obstacleBoxes[i]))
+      return "obstacle box " + std::to_string(i) + " is not finite";
   }
   if (in.walkableTriangles.size() % 3 || in.obstacleTriangles.size() % 3) {
     return "triangle lists must hold three corners per triangle";

@@ -12,7 +12,7 @@ bool InMenu() {
   return engine::SceneManager::GetActiveScene().name == "MainMenu";
 }
 
-engine::PlacementService& Placements() {
+engine::PlacementService& BannerPlacements() {
   return engine::World::Current().GetService<engine::PlacementService>();
 }
 
@@ -43,7 +43,7 @@ engine::Routine AdsScript::ShowBannerWhenReady() {
   }
   float waited = 0;
   while (true) {
-    engine::PlacementService& placements = Placements();
+    engine::PlacementService& placements = BannerPlacements();
     if (placements.IsReady(settings_.bannerPlacement)) {
       placements.BannerSetPosition(engine::StripPlace::TopCenter);
       if (!blockAds) placements.BannerShow(settings_.bannerPlacement);
@@ -67,7 +67,7 @@ engine::Routine AdsScript::ShowBannerWhenReady() {
 }
 
 void AdsScript::BannerHide() {
-  Placements().BannerHide();
+  BannerPlacements().BannerHide();
   if (bannerView) bannerView->Hide();
 }
 

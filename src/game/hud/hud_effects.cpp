@@ -37,7 +37,7 @@ const bool kEffectHooks = [] {
   return true;
 }();
 
-void Missing(std::string_view what) {
+void MissingEffect(std::string_view what) {
   engine::Debug::Log("CanvasUIController: no \"" + std::string(what) + "\" in the HUD");
 }
 
@@ -49,22 +49,22 @@ void SetBool(engine::Animator* a, const char* name, bool value) {
 
 void CanvasUIController::FindEffects() {
   if (mask) maskAnimator = mask->GetComponent<engine::Animator>();
-  if (mask && !maskAnimator) Missing("Mask animator");
+  if (mask && !maskAnimator) MissingEffect("Mask animator");
   if (maskAnimator) maskAnimator->enabled(false);  // idle until a sequence runs
   engine::Transform* flash = transform().Find("PhotoBlink");
   if (flash) photoBlink = flash->gameObject().GetComponent<engine::Animator>();
-  if (!photoBlink) Missing("PhotoBlink");
+  if (!photoBlink) MissingEffect("PhotoBlink");
   engine::Transform* vig = transform().Find("Vignette");
   if (vig) {
     vignette = vig->gameObject().GetComponent<engine::Animator>();
     vignetteImage = vig->gameObject().GetComponent<engine::Image>();
   }
-  if (!vignette || !vignetteImage) Missing("Vignette");
+  if (!vignette || !vignetteImage) MissingEffect("Vignette");
   massageBox = MassageBox::Instance();
   if (massageBox) {
     massageBox->StartInit();
   } else {
-    Missing("MassageBox");
+    MissingEffect("MassageBox");
   }
 }
 

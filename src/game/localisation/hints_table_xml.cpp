@@ -12,7 +12,7 @@ namespace game {
 
 namespace {
 
-void Log(const LogSink& log, const std::string& line) {
+void LogHintsTable(const LogSink& log, const std::string& line) {
   if (log) log(line);
 }
 
@@ -109,8 +109,9 @@ engine::Result<void> LoadHintsTable(const HintsDocument& document, std::vector<g
       entry->text = hint.text;
     }
   }
-  if (document.popUps.size() < popUps.size()) Log(log, "xmlNodeList.Count < popUps.Count");
-  Log(log, "Hints are loaded!!!");
+  if (document.popUps.size() < popUps.size())
+    LogHintsTable(log, "xmlNodeList.Count < popUps.Count");
+  LogHintsTable(log, "Hints are loaded!!!");
   return {};
 }
 
@@ -129,7 +130,7 @@ engine::Result<void> SaveHintsTableFile(const std::filesystem::path& path,
                                         const std::vector<game::PopUp>& popUps,
                                         const LogSink& log) {
   engine::Result<void> result = WriteTableFile(path, WriteHintsTable(popUps));
-  if (result) Log(log, "Hints are saved!!!");
+  if (result) LogHintsTable(log, "Hints are saved!!!");
   return result;
 }
 

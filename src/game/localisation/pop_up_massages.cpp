@@ -18,7 +18,7 @@ ENGINE_REGISTER_COMPONENT(PopUpMassages, "PopUpMassages") {
 
 namespace {
 
-void Log(const std::string& line) {
+void LogHints(const std::string& line) {
   engine::Debug::Log(line);
 }
 
@@ -58,11 +58,11 @@ void PopUpMassages::ReplaceEmptyStrings() {
 }
 
 engine::Result<void> PopUpMassages::SaveToXML() {
-  return SaveHintsTableFile(pathToHintXML + kHintsTableFile, popUps, Log);
+  return SaveHintsTableFile(pathToHintXML + kHintsTableFile, popUps, LogHints);
 }
 
 engine::Result<void> PopUpMassages::LoadFromXML() {
-  return LoadHintsTableFile(pathToHintXML + kHintsTableFile, popUps, Log);
+  return LoadHintsTableFile(pathToHintXML + kHintsTableFile, popUps, LogHints);
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ ENGINE_REGISTER_COMPONENT(PopUpMassagesMenu, "PopUpMassagesMenu") {
 
 namespace {
 
-void Log(const std::string& line) {
+void LogMenuHints(const std::string& line) {
   engine::Debug::Log(line);
 }
 
@@ -91,11 +91,11 @@ void PopUpMassagesMenu::ReplaceEmptyStrings() {
 }
 
 engine::Result<void> PopUpMassagesMenu::SaveToXML() {
-  return SaveHintsTableFile(pathToHintXML + kMenuHintsTableFile, popUps, Log);
+  return SaveHintsTableFile(pathToHintXML + kMenuHintsTableFile, popUps, LogMenuHints);
 }
 
 engine::Result<void> PopUpMassagesMenu::LoadFromXML() {
-  return LoadHintsTableFile(pathToHintXML + kMenuHintsTableFile, popUps, Log);
+  return LoadHintsTableFile(pathToHintXML + kMenuHintsTableFile, popUps, LogMenuHints);
 }
 
 }  // namespace game

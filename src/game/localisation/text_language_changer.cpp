@@ -17,7 +17,7 @@ ENGINE_REGISTER_COMPONENT(TextLanguageChanger, "TextLanguageChanger") {
 
 namespace {
 
-void Log(const std::string& line) {
+void LogTexts(const std::string& line) {
   engine::Debug::Log(line);
 }
 
@@ -87,12 +87,12 @@ std::vector<LabelSlot> TextLanguageChanger::Slots() const {
 engine::Result<void> TextLanguageChanger::SaveLocalizationsArray() {
   const std::vector<LocalizationForText*> records = localizationForTexts();
   return SaveTextsTableFile(pathToTranslatesXML + kTextsTableFile, {records.begin(), records.end()},
-                            Log);
+                            LogTexts);
 }
 
 engine::Result<void> TextLanguageChanger::LoadLocalizationsArray() {
   return LoadTextsTableFile(pathToTranslatesXML + kTextsTableFile, localizationForTexts(), Slots(),
-                            Log);
+                            LogTexts);
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 
 namespace {
 
-void Log(const LogSink& log, const std::string& line) {
+void LogTextsTable(const LogSink& log, const std::string& line) {
   if (log) log(line);
 }
 
@@ -195,14 +195,14 @@ engine::Result<void> LoadTextsTable(const TextsDocument& document,
                             "\" has no entry for language \"" + *language.language + "\"");
       }
       entry->text = language.text;
-      Log(log, language.text);
+      LogTextsTable(log, language.text);
       if (!SetDefaultText(*label)) {
         return NodeNotFound(LineName(node.line) + ": label \"" + *node.id +
                             "\" has no English entry");
       }
     }
   }
-  Log(log, "Text localizations are loaded!!!");
+  LogTextsTable(log, "Text localizations are loaded!!!");
   return {};
 }
 
@@ -223,7 +223,7 @@ engine::Result<void> SaveTextsTableFile(const std::filesystem::path& path,
                                         const std::vector<const LocalizationForText*>& records,
                                         const LogSink& log) {
   engine::Result<void> result = WriteTableFile(path, WriteTextsTable(records));
-  if (result) Log(log, "Saved!!!");
+  if (result) LogTextsTable(log, "Saved!!!");
   return result;
 }
 

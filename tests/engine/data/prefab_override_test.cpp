@@ -14,12 +14,12 @@ using testing_support::SceneFileTest;
 
 namespace {
 
-std::vector<std::string> awakened;
+std::vector<std::string> awakenedNames;
 
 struct Leaf : Component {
   int size = 0;
   std::string id = "authored";
-  void Awake() override { awakened.push_back(gameObject().name() + ":" + id); }
+  void Awake() override { awakenedNames.push_back(gameObject().name() + ":" + id); }
 };
 ENGINE_REGISTER_COMPONENT(Leaf, "OverrideLeaf") {
   t.Field("size", &Leaf::size).Field("id", &Leaf::id);
@@ -28,7 +28,7 @@ ENGINE_REGISTER_COMPONENT(Leaf, "OverrideLeaf") {
 struct Extra : Component {
   int weight = 0;
   Ref<GameObject> target;
-  void Awake() override { awakened.push_back(gameObject().name() + ":extra"); }
+  void Awake() override { awakenedNames.push_back(gameObject().name() + ":extra"); }
 };
 ENGINE_REGISTER_COMPONENT(Extra, "OverrideExtra") {
   t.Field("weight", &Extra::weight).Field("target", &Extra::target);
@@ -43,7 +43,7 @@ constexpr const char* kDoor = R"({"name": "Door", "children": [
 class PrefabOverride : public SceneFileTest {
  protected:
   PrefabOverride() {
-    awakened.clear();
+    awakenedNames.clear();
     Write("prefabs/door.json", kDoor);
   }
   // Scene "Broken": a root "Hall" holding one instance of the door named "D1",
@@ -77,7 +77,7 @@ TEST_F(PrefabOverride, AnInstanceSetsFieldsOnAChildAndAGrandchild) {
   EXPECT_EQ(handle->id, "h-1");
   EXPECT_EQ(handle->size, 7);
   // Awake already sees the instance's values.
-  EXPECT_EQ(awakened, (std::vector<std::string>{"Hinge:hinge-1", "Handle:h-1"}));
+  EXPECT_EQ(awakenedNames, (std::vector<std::string>{"Hinge:hinge-1", "Handle:h-1"}));
 }
 
 TEST_F(PrefabOverride, AnInstanceAddsComponentsToItsRootAndToAChild) {
@@ -96,8 +96,9 @@ TEST_F(PrefabOverride, AnInstanceAddsComponentsToItsRootAndToAChild) {
   EXPECT_EQ(onRoot->target.get(), GameObject::Find("Target"));
   EXPECT_EQ(onHandle->weight, 5);
   EXPECT_EQ(onHandle->target.get(), root) << "references resolve in the placing file";
-  EXPECT_NE(std::find(awakened.begin(), awakened.end(), "D1:extra"), awakened.end());
-  EXPECT_NE(std::find(awakened.begin(), awakened.end(), "Handle:extra"), awakened.end());
+  EXPECT_NE(std::find(awakenedNames.begin(), awakenedNames.end(), "D1:extra"), awakenedNames.end());
+  EXPECT_NE(std::find(awakenedNames.begin(), awakenedNames.end(), "Handle:extra"),
+            awakenedNames.end());
 }
 
 TEST_F(PrefabOverride, TwoInstancesOfOnePrefabKeepTheirOwnChildFields) {

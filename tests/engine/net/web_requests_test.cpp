@@ -10,7 +10,7 @@
 
 namespace {
 
-using Server = testing_support::LocalHttpServer;
+using HttpServer = testing_support::LocalHttpServer;
 using Answer = engine::Result<engine::TextAnswer>;
 
 class WebRequestsTest : public testing_support::WorldTest {
@@ -54,7 +54,7 @@ TEST_F(WebRequestsTest, AnswersComeBackAsTheyWereSent) {
       {std::string(65536, 'a'), 200},  // exactly at the limit still reads
   };
   for (const Case& c : cases) {
-    Server server(Server::Mode::Text, c.body, c.status);
+    HttpServer server(HttpServer::Mode::Text, c.body, c.status);
     Answer a = GetOnce(server.url());
     ASSERT_TRUE(a.ok()) << a.error().Text();
     EXPECT_EQ(a->status, c.status);
@@ -63,7 +63,7 @@ TEST_F(WebRequestsTest, AnswersComeBackAsTheyWereSent) {
 }
 
 TEST_F(WebRequestsTest, ARefusedConnectionIsAnError) {
-  const int port = Server::RefusingPort();
+  const int port = HttpServer::RefusingPort();
   Answer a = GetOnce("http://127.0.0.1:" + std::to_string(port) + "/switch.txt");
   EXPECT_FALSE(a.ok());
 }
@@ -74,7 +74,7 @@ TEST_F(WebRequestsTest, OnlyWebAddressesAreAsked) {
 }
 
 TEST_F(WebRequestsTest, AnEndlessBodyStopsAtTheLimit) {
-  Server server(Server::Mode::Endless);
+  HttpServer server(HttpServer::Mode::Endless);
   Answer a = GetOnce(server.url());
   ASSERT_FALSE(a.ok());
   EXPECT_NE(a.error().message.find("longer than 65536 bytes"), std::string::npos)
@@ -84,7 +84,7 @@ TEST_F(WebRequestsTest, AnEndlessBodyStopsAtTheLimit) {
 }
 
 TEST_F(WebRequestsTest, AServerThatNeverAnswersRunsOutOfTime) {
-  Server server(Server::Mode::Silent);
+  HttpServer server(HttpServer::Mode::Silent);
   engine::TextFetchLimits limits;
   limits.timeoutMs = 300;
   Answer a = GetOnce(server.url(), limits);
@@ -92,7 +92,7 @@ TEST_F(WebRequestsTest, AServerThatNeverAnswersRunsOutOfTime) {
 }
 
 TEST_F(WebRequestsTest, FramesGoOnWhileTheServerHoldsTheAnswerAndItArrivesOnTheMainThread) {
-  Server server(Server::Mode::Hold, "on");
+  HttpServer server(HttpServer::Mode::Hold, "on");
   std::optional<Answer> got;
   std::thread::id answeredOn;
   web().Get(server.url(), [&](const Answer& a) {
@@ -120,7 +120,7 @@ TEST_F(WebRequestsTest, FramesGoOnWhileTheServerHoldsTheAnswerAndItArrivesOnTheM
 }
 
 TEST_F(WebRequestsTest, ARequestStillRunningIsDroppedWithItsService) {
-  Server server(Server::Mode::Silent);
+  HttpServer server(HttpServer::Mode::Silent);
   bool called = false;
   {
     engine::WebRequests requests(world);

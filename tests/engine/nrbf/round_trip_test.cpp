@@ -9,7 +9,7 @@
 namespace engine::nrbf {
 namespace {
 
-std::vector<std::uint8_t> Encode(const Graph& graph) {
+std::vector<std::uint8_t> EncodeGraph(const Graph& graph) {
   std::vector<std::uint8_t> out;
   Result<void> written = Write(graph, out);
   EXPECT_TRUE(written) << written.error().Text();
@@ -55,13 +55,13 @@ TEST(NrbfRoundTrip, EveryPrimitiveKindInTypedAndUntypedClasses) {
       if (typed) layout->memberTypes.push_back(MemberType::Primitive(*PrimitiveTypeOf(values[i])));
     }
     g.root(g.Add(ClassObject{layout, values}));
-    std::vector<std::uint8_t> bytes = Encode(g);
+    std::vector<std::uint8_t> bytes = EncodeGraph(g);
     Graph back = Decode(bytes);
     const auto* root = back.FindAs<ClassObject>(back.root());
     ASSERT_TRUE(root);
     EXPECT_EQ(root->layout->typed, typed);
     EXPECT_EQ(root->values, values);
-    EXPECT_EQ(Encode(back), bytes);
+    EXPECT_EQ(EncodeGraph(back), bytes);
   }
 }
 
@@ -75,7 +75,7 @@ TEST(NrbfRoundTrip, EveryPrimitiveKindInPrimitiveArrays) {
                              {},
                              MemberType::Primitive(type),
                              {v, v, v}}));
-    Graph back = Decode(Encode(g));
+    Graph back = Decode(EncodeGraph(g));
     const auto* array = back.FindAs<ArrayObject>(back.root());
     ASSERT_TRUE(array) << PrimitiveTypeName(type);
     EXPECT_EQ(array->elements, (std::vector<Value>{v, v, v})) << PrimitiveTypeName(type);
@@ -110,7 +110,7 @@ TEST(NrbfRoundTrip, BinaryArraysOfEveryShape) {
                            {},
                            MemberType::Object(),
                            {ObjectRef{rect}, ObjectRef{jagged}, ObjectRef{offset}}}));
-  std::vector<std::uint8_t> bytes = Encode(g);
+  std::vector<std::uint8_t> bytes = EncodeGraph(g);
   Graph back = Decode(bytes);
   const auto* root = back.FindAs<ArrayObject>(back.root());
   ASSERT_TRUE(root);
@@ -124,7 +124,7 @@ TEST(NrbfRoundTrip, BinaryArraysOfEveryShape) {
   EXPECT_EQ(std::get<std::int32_t>(back.ResolveAs<ArrayObject>(j->elements[0])->elements[0]), 9);
   EXPECT_EQ(back.ResolveAs<ArrayObject>(root->elements[2])->lowerBounds,
             std::vector<std::int32_t>{5});
-  EXPECT_EQ(Encode(back), bytes);
+  EXPECT_EQ(EncodeGraph(back), bytes);
 }
 
 TEST(NrbfRoundTrip, UnicodeAndEmptyStrings) {
@@ -139,7 +139,7 @@ TEST(NrbfRoundTrip, UnicodeAndEmptyStrings) {
                            {},
                            MemberType::String(),
                            refs}));
-  Graph back = Decode(Encode(g));
+  Graph back = Decode(EncodeGraph(g));
   const auto* array = back.FindAs<ArrayObject>(back.root());
   ASSERT_TRUE(array);
   for (std::size_t i = 0; i < texts.size(); ++i)
@@ -160,7 +160,7 @@ TEST(NrbfRoundTrip, CyclesAndSharedObjectsKeepTheirShape) {
   ObjectId b = g.Add(ClassObject{node, {ObjectRef{a}, ObjectRef{a}}});
   std::get<ClassObject>(*g.Find(a)).values = {ObjectRef{b}, ObjectRef{a}};  // a -> b -> a, a -> a
   g.root(a);
-  std::vector<std::uint8_t> bytes = Encode(g);
+  std::vector<std::uint8_t> bytes = EncodeGraph(g);
   Graph back = Decode(bytes);
   const auto* ra = back.FindAs<ClassObject>(back.root());
   ASSERT_TRUE(ra);
@@ -168,7 +168,7 @@ TEST(NrbfRoundTrip, CyclesAndSharedObjectsKeepTheirShape) {
   const auto* rb = back.ResolveAs<ClassObject>(ra->values[0]);
   ASSERT_TRUE(rb);
   EXPECT_EQ(std::get<ObjectRef>(rb->values[0]).id, back.root());
-  EXPECT_EQ(Encode(back), bytes);
+  EXPECT_EQ(EncodeGraph(back), bytes);
 }
 
 TEST(NrbfRoundTrip, UnreachableObjectsAreLeftOutAndIdsRenumbered) {
@@ -181,7 +181,7 @@ TEST(NrbfRoundTrip, UnreachableObjectsAreLeftOutAndIdsRenumbered) {
                            {},
                            MemberType::Object(),
                            {ObjectRef{s}}}));
-  Graph back = Decode(Encode(g));
+  Graph back = Decode(EncodeGraph(g));
   EXPECT_EQ(back.root(), 1);
   EXPECT_EQ(back.objects().size(), 2u);
 }
@@ -231,7 +231,7 @@ TEST(NrbfRoundTrip, ReaderTakesOtherConformingLayouts) {
   EXPECT_EQ(g.ResolveAs<StringObject>(*outer->Member("later"))->value, "late");
   EXPECT_EQ(std::get<std::int32_t>(*outer->Member("n")), -3);
   // Written again, it takes this writer's layout and reads back the same.
-  Graph again = Decode(Encode(g));
+  Graph again = Decode(EncodeGraph(g));
   const auto* outer2 = again.FindAs<ClassObject>(again.root());
   EXPECT_EQ(again.ResolveAs<StringObject>(*outer2->Member("later"))->value, "late");
 }

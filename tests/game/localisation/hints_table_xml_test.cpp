@@ -23,8 +23,8 @@ struct LogLines {
   }
 };
 
-PopUp Hint(const std::string& name, const std::string& en, const std::string& ru,
-           const std::string& es) {
+PopUp MakeXmlHint(const std::string& name, const std::string& en, const std::string& ru,
+                  const std::string& es) {
   PopUp popUp(name);
   popUp.displayedTexts[0].text = en;
   popUp.displayedTexts[1].text = ru;
@@ -32,7 +32,7 @@ PopUp Hint(const std::string& name, const std::string& en, const std::string& ru
   return popUp;
 }
 
-std::vector<std::string> Texts(const PopUp& popUp) {
+std::vector<std::string> XmlHintTexts(const PopUp& popUp) {
   std::vector<std::string> texts;
   for (const DisplayedText& entry : popUp.displayedTexts) texts.push_back(entry.text);
   return texts;
@@ -46,7 +46,7 @@ engine::Result<void> LoadFrom(const std::string& xml, std::vector<PopUp>& popUps
 }
 
 TEST(HintsTableXml, WriterGivesDeclarationIndentationAndEscapedTexts) {
-  std::vector<PopUp> popUps = {Hint("Closed", "Fish & <chips>", "", "Cerrado")};
+  std::vector<PopUp> popUps = {MakeXmlHint("Closed", "Fish & <chips>", "", "Cerrado")};
   EXPECT_EQ(WriteHintsTable(popUps),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
             "<ArrayOfPopUp>\n"
@@ -69,10 +69,11 @@ TEST(HintsTableXml, EmptyEntryListIsAnEmptyHintsElement) {
 
 TEST(HintsTableXml, ExportThenImportLeavesEveryTextUnchanged) {
   const std::vector<PopUp> original = {
-      Hint("Quote\"d & 'odd' <name>", "a < b && c > d", "Дверь закрыта.", "¿Está cerrada? ¡Sí!"),
-      Hint("Lines", "first line\nsecond line", "  leading and trailing  ", "   "),
-      Hint("Code", "The code is #.", "Код: #", ""),
-      Hint("Entities", "&amp; stays literal", "]]> and <![CDATA[", "tab\there"),
+      MakeXmlHint("Quote\"d & 'odd' <name>", "a < b && c > d", "Дверь закрыта.",
+                  "¿Está cerrada? ¡Sí!"),
+      MakeXmlHint("Lines", "first line\nsecond line", "  leading and trailing  ", "   "),
+      MakeXmlHint("Code", "The code is #.", "Код: #", ""),
+      MakeXmlHint("Entities", "&amp; stays literal", "]]> and <![CDATA[", "tab\there"),
   };
   const std::filesystem::path dir = testing_support::FreshTempDir("hints-roundtrip");
   LogLines saveLog;
@@ -86,7 +87,7 @@ TEST(HintsTableXml, ExportThenImportLeavesEveryTextUnchanged) {
   ASSERT_EQ(reloaded.size(), original.size());
   for (std::size_t i = 0; i < original.size(); ++i) {
     EXPECT_EQ(reloaded[i].name, original[i].name);
-    EXPECT_EQ(Texts(reloaded[i]), Texts(original[i])) << original[i].name;
+    EXPECT_EQ(XmlHintTexts(reloaded[i]), XmlHintTexts(original[i])) << original[i].name;
   }
   EXPECT_EQ(loadLog.lines, std::vector<std::string>{"Hints are loaded!!!"});
 }
@@ -99,12 +100,12 @@ TEST(HintsTableXml, EntriesAreMatchedByLanguageNotByPosition) {
         <Hint language="en">Closed</Hint>
       </Hints></PopUp></ArrayOfPopUp>)",
                        popUps));
-  EXPECT_EQ(Texts(popUps[0]), (std::vector<std::string>{"Closed", "Закрыто", "Cerrado"}));
+  EXPECT_EQ(XmlHintTexts(popUps[0]), (std::vector<std::string>{"Closed", "Закрыто", "Cerrado"}));
 }
 
 TEST(HintsTableXml, UnknownHintIsAppendedAndUnmentionedHintsKeepTheirTexts) {
-  std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto"),
-                               Hint("Closed", "Closed", "Закрыто", "Cerrado")};
+  std::vector<PopUp> popUps = {MakeXmlHint("Open", "Open", "Открыто", "Abierto"),
+                               MakeXmlHint("Closed", "Closed", "Закрыто", "Cerrado")};
   popUps[0].showLimit = 4;
   LogLines log;
   ASSERT_TRUE(LoadFrom(R"(<?xml version="1.0"?>
@@ -116,10 +117,11 @@ TEST(HintsTableXml, UnknownHintIsAppendedAndUnmentionedHintsKeepTheirTexts) {
       </ArrayOfPopUp>)",
                        popUps, &log));
   ASSERT_EQ(popUps.size(), 3u);
-  EXPECT_EQ(Texts(popUps[0]), (std::vector<std::string>{"Open", "Открыто", "Abierto"}));
+  EXPECT_EQ(XmlHintTexts(popUps[0]), (std::vector<std::string>{"Open", "Открыто", "Abierto"}));
   EXPECT_EQ(popUps[0].showLimit, 4);
   EXPECT_EQ(popUps[2].name, "NoInternet");
-  EXPECT_EQ(Texts(popUps[2]), (std::vector<std::string>{"No connection", "", "Sin conexión"}));
+  EXPECT_EQ(XmlHintTexts(popUps[2]),
+            (std::vector<std::string>{"No connection", "", "Sin conexión"}));
   EXPECT_EQ(popUps[2].displayedTexts[1].language, Languages::ru);
   EXPECT_EQ(log.lines,
             (std::vector<std::string>{"xmlNodeList.Count < popUps.Count", "Hints are loaded!!!"}));
@@ -187,17 +189,17 @@ TEST(HintsTableXml, ErrorsNameTheLineOfTheFileAsWritten) {
 }
 
 TEST(HintsTableXml, OtherRootSelectsNothingAndIsNoError) {
-  std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto")};
+  std::vector<PopUp> popUps = {MakeXmlHint("Open", "Open", "Открыто", "Abierto")};
   LogLines log;
   ASSERT_TRUE(LoadFrom(R"(<Hints><PopUp name="Open"><Hints><Hint language="en">X</Hint></Hints>
                           </PopUp></Hints>)",
                        popUps, &log));
-  EXPECT_EQ(Texts(popUps[0])[0], "Open");
+  EXPECT_EQ(XmlHintTexts(popUps[0])[0], "Open");
   EXPECT_TRUE(log.Has("Hints are loaded!!!"));
 }
 
 TEST(HintsTableXml, LoadDoesNotRefreshTheCurrentText) {
-  std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto")};
+  std::vector<PopUp> popUps = {MakeXmlHint("Open", "Open", "Открыто", "Abierto")};
   SelectHintTexts(popUps, Languages::en);
   ASSERT_TRUE(LoadFrom(
       R"(<ArrayOfPopUp><PopUp name="Open"><Hints><Hint language="en">Opened</Hint></Hints></PopUp></ArrayOfPopUp>)",
@@ -207,23 +209,23 @@ TEST(HintsTableXml, LoadDoesNotRefreshTheCurrentText) {
   EXPECT_EQ(popUps[0].displayedText, "Opened");
 }
 
-struct FailureCase {
+struct HintsFailureCase {
   const char* what;
   const char* xml;  // nullptr: no file at all
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) {
+void PrintTo(const HintsFailureCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-class HintsTableFailure : public testing::TestWithParam<FailureCase> {};
+class HintsTableFailure : public testing::TestWithParam<HintsFailureCase> {};
 
 TEST_P(HintsTableFailure, IsNodeNotFoundKeepsEarlierTextsAndLogsNoSuccess) {
-  const FailureCase& c = GetParam();
+  const HintsFailureCase& c = GetParam();
   const std::filesystem::path dir = testing_support::FreshTempDir("hints-failure");
   const std::filesystem::path path = dir / "hints.xml";
   if (c.xml != nullptr) std::ofstream(path) << c.xml;
-  std::vector<PopUp> popUps = {Hint("Open", "Open", "Открыто", "Abierto")};
+  std::vector<PopUp> popUps = {MakeXmlHint("Open", "Open", "Открыто", "Abierto")};
   LogLines log;
   const engine::Result<void> result = LoadHintsTableFile(path, popUps, log.Sink());
   EXPECT_FALSE(result.ok());
@@ -243,22 +245,22 @@ TEST_P(HintsTableFailure, IsNodeNotFoundKeepsEarlierTextsAndLogsNoSuccess) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HintsTableFailure,
     testing::Values(
-        FailureCase{"MissingFile", nullptr}, FailureCase{"EmptyFile", ""},
-        FailureCase{"MalformedXml", "<ArrayOfPopUp><PopUp name=\"Open\"></ArrayOfPopUp>"},
-        FailureCase{"PopUpWithoutName",
-                    "<ArrayOfPopUp>" GOOD_FIRST "<PopUp><Hints /></PopUp></ArrayOfPopUp>"},
-        FailureCase{"HintWithoutLanguage",
-                    "<ArrayOfPopUp>" GOOD_FIRST "<PopUp name=\"X\"><Hints><Hint>t</Hint></Hints>"
-                    "</PopUp></ArrayOfPopUp>"},
-        FailureCase{"HintWithUnknownLanguage",
-                    "<ArrayOfPopUp>" GOOD_FIRST
-                    "<PopUp name=\"Open\"><Hints><Hint language=\"fr\">Ouvert</Hint></Hints>"
-                    "</PopUp></ArrayOfPopUp>"},
-        FailureCase{"LanguageNameIsCaseSensitive",
-                    "<ArrayOfPopUp>" GOOD_FIRST
-                    "<PopUp name=\"Open\"><Hints><Hint language=\"EN\">Open</Hint></Hints>"
-                    "</PopUp></ArrayOfPopUp>"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.what; });
+        HintsFailureCase{"MissingFile", nullptr}, HintsFailureCase{"EmptyFile", ""},
+        HintsFailureCase{"MalformedXml", "<ArrayOfPopUp><PopUp name=\"Open\"></ArrayOfPopUp>"},
+        HintsFailureCase{"PopUpWithoutName",
+                         "<ArrayOfPopUp>" GOOD_FIRST "<PopUp><Hints /></PopUp></ArrayOfPopUp>"},
+        HintsFailureCase{"HintWithoutLanguage", "<ArrayOfPopUp>" GOOD_FIRST
+                                                "<PopUp name=\"X\"><Hints><Hint>t</Hint></Hints>"
+                                                "</PopUp></ArrayOfPopUp>"},
+        HintsFailureCase{"HintWithUnknownLanguage",
+                         "<ArrayOfPopUp>" GOOD_FIRST
+                         "<PopUp name=\"Open\"><Hints><Hint language=\"fr\">Ouvert</Hint></Hints>"
+                         "</PopUp></ArrayOfPopUp>"},
+        HintsFailureCase{"LanguageNameIsCaseSensitive",
+                         "<ArrayOfPopUp>" GOOD_FIRST
+                         "<PopUp name=\"Open\"><Hints><Hint language=\"EN\">Open</Hint></Hints>"
+                         "</PopUp></ArrayOfPopUp>"}),
+    [](const testing::TestParamInfo<HintsFailureCase>& info) { return info.param.what; });
 
 TEST(HintsTableXml, WriteFailureIsPassedOnAndNotLogged) {
   const std::filesystem::path dir = testing_support::FreshTempDir("hints-write");
@@ -275,7 +277,7 @@ TEST(HintsTableXml, SaveReplacesAnExistingTableWhole) {
   const std::filesystem::path dir = testing_support::FreshTempDir("hints-replace");
   const std::filesystem::path path = dir / "hints.xml";
   std::ofstream(path) << std::string(10000, 'x');
-  ASSERT_TRUE(SaveHintsTableFile(path, {Hint("A", "a", "а", "a")}, {}));
+  ASSERT_TRUE(SaveHintsTableFile(path, {MakeXmlHint("A", "a", "а", "a")}, {}));
   std::vector<PopUp> popUps;
   ASSERT_TRUE(LoadHintsTableFile(path, popUps, {}));
   ASSERT_EQ(popUps.size(), 1u);

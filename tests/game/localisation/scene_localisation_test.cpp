@@ -36,8 +36,8 @@ LocalizationForText Label(const std::string& id, const std::string& en, const st
   return record;
 }
 
-PopUp Hint(const std::string& name, const std::string& en, const std::string& ru,
-           const std::string& es) {
+PopUp MakeSceneHint(const std::string& name, const std::string& en, const std::string& ru,
+                    const std::string& es) {
   PopUp popUp(name);
   popUp.displayedTexts[0].text = en;
   popUp.displayedTexts[1].text = ru;
@@ -78,11 +78,12 @@ class SceneLocalisation : public testing_support::WorldTest {
     EXPECT_TRUE(SaveTextsTableFile(dir.string() + kTextsTableFile,
                                    {&labels[0], &labels[1], &labels[2], &labels[3]}, {}));
     EXPECT_TRUE(SaveHintsTableFile(dir.string() + kHintsTableFile,
-                                   {Hint("Open", "Open", "Открыто", "Abierto"),
-                                    Hint("Closed", "Locked", "Заперто", "Cerrada")},
+                                   {MakeSceneHint("Open", "Open", "Открыто", "Abierto"),
+                                    MakeSceneHint("Closed", "Locked", "Заперто", "Cerrada")},
                                    {}));
     EXPECT_TRUE(SaveHintsTableFile(dir.string() + kMenuHintsTableFile,
-                                   {Hint("MenuTip_1", "Crouch", "Пригнитесь", "Agáchate")}, {}));
+                                   {MakeSceneHint("MenuTip_1", "Crouch", "Пригнитесь", "Agáchate")},
+                                   {}));
   }
   void Write(const std::string& rel, const std::string& text) { data.Write(rel, text); }
   void Load(const char* scene) {

@@ -20,7 +20,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-const std::filesystem::path kShippedData = std::filesystem::path(HUSHTOWN_SOURCE_DIR) / "data";
+const std::filesystem::path kCheckedData = std::filesystem::path(HUSHTOWN_SOURCE_DIR) / "data";
 
 const FontCoverage& TextFont() {
   static const FontCoverage font = [] {
@@ -32,8 +32,8 @@ const FontCoverage& TextFont() {
   return font;
 }
 
-PopUp Hint(const std::string& name, const std::string& en, const std::string& ru,
-           const std::string& es) {
+PopUp MakeCheckedHint(const std::string& name, const std::string& en, const std::string& ru,
+                      const std::string& es) {
   PopUp popUp(name);
   popUp.displayedTexts[0].text = en;
   popUp.displayedTexts[1].text = ru;
@@ -51,7 +51,7 @@ struct DataFolder {
 
   DataFolder() {
     for (const CodeHintName& name : kCodeHintNames) {
-      hints.push_back(Hint(std::string(name.name), "Text", "Текст", "Texto"));
+      hints.push_back(MakeCheckedHint(std::string(name.name), "Text", "Текст", "Texto"));
     }
     LocalizationForText title;
     title.instanceID = "pause.title";
@@ -76,14 +76,14 @@ struct DataFolder {
 };
 
 TEST(L10nCheck, ShippedTablesPass) {
-  const LocalisationData data = ReadLocalisationData(kShippedData);
+  const LocalisationData data = ReadLocalisationData(kCheckedData);
   EXPECT_THAT(CheckLocalisationData(data, &TextFont()), IsEmpty());
   EXPECT_FALSE(data.tables.menuHints.empty());
   EXPECT_FALSE(data.tables.labels.empty());
 }
 
 TEST(L10nCheck, ShippedRussianIsCyrillicAndSpanishIsAccented) {
-  const LocalisationData data = ReadLocalisationData(kShippedData);
+  const LocalisationData data = ReadLocalisationData(kCheckedData);
   const auto hasCyrillic = [](const std::string& text) {
     // Cyrillic letters are U+0400..U+04FF: lead bytes 0xD0..0xD3 in UTF-8.
     for (unsigned char c : text) {
@@ -152,7 +152,8 @@ TEST(L10nCheck, TextFindingsByCase) {
       {"CharacterTheFontLacks",
        [](DataFolder& d) { d.hints[0].displayedTexts[0].text = "Code: 中"; },
        "hint \"CodeAddedToInfo\" (en): U+4E2D '中' is not in the text font"},
-      {"BrokenUtf8", [](DataFolder& d) { d.menuHints.push_back(Hint("Tip", "a\xC3", "б", "c")); },
+      {"BrokenUtf8",
+       [](DataFolder& d) { d.menuHints.push_back(MakeCheckedHint("Tip", "a\xC3", "б", "c")); },
        "hint \"Tip\" (en): text is not valid UTF-8"},
   };
   for (const Case& c : cases) {
@@ -176,7 +177,7 @@ TEST(L10nCheck, NamesUsedByScenesMustBeInTheirTable) {
           {"type": "LocalizationForTextEditor", "uID": "pause.resume"}]}]})");
   data.Scene("MainMenu", R"({"objects": [{"name": "Hints", "components": [
       {"type": "PopUpMassagesMenu", "popUps": [{"name": "MenuTip", "showLimit": 1}]}]}]})");
-  data.hints.push_back(Hint("Jo_2", "Hi", "Привет", "Hola"));
+  data.hints.push_back(MakeCheckedHint("Jo_2", "Hi", "Привет", "Hola"));
   const std::vector<std::string> findings = data.Check();
   EXPECT_THAT(
       findings,
@@ -218,7 +219,7 @@ TEST(L10nCheck, QuestAndDialogNamesOfSceneDataNeedATextInEveryLanguage) {
     EXPECT_THAT(data.Check(),
                 ElementsAre(HasSubstr("hint \"Lost\" used by scenes/Game.json: objects[0]")));
     // Present, but untranslated in one language.
-    data.hints.push_back(Hint("Lost", "Lost", "ru_text", "Perdido"));
+    data.hints.push_back(MakeCheckedHint("Lost", "Lost", "ru_text", "Perdido"));
     EXPECT_THAT(data.Check(), ElementsAre(HasSubstr("hint \"Lost\" has no Russian text")));
   }
 }

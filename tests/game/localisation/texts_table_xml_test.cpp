@@ -145,19 +145,19 @@ TEST(TextsTableXml, NodesThatChangeNothingAreNoError) {
   }
 }
 
-struct FailureCase {
+struct TextsFailureCase {
   const char* what;
   const char* xml;  // nullptr: no file at all
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) {
+void PrintTo(const TextsFailureCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-class TextsTableFailure : public testing::TestWithParam<FailureCase> {};
+class TextsTableFailure : public testing::TestWithParam<TextsFailureCase> {};
 
 TEST_P(TextsTableFailure, IsNodeNotFoundKeepsEarlierTextsAndLogsNoSuccess) {
-  const FailureCase& c = GetParam();
+  const TextsFailureCase& c = GetParam();
   const std::filesystem::path path = testing_support::FreshTempDir("texts-failure") / "texts.xml";
   if (c.xml != nullptr) std::ofstream(path) << c.xml;
   LocalizationForText noEnglish;
@@ -181,29 +181,34 @@ TEST_P(TextsTableFailure, IsNodeNotFoundKeepsEarlierTextsAndLogsNoSuccess) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextsTableFailure,
     testing::Values(
-        FailureCase{"MissingFile", nullptr},
-        FailureCase{"MalformedXml", "<ArrayOfLocalizationForText><LocalizationForText id=\"a\">"},
-        FailureCase{"LabelWithoutId", "<ArrayOfLocalizationForText>" GOOD_FIRST
-                                      "<LocalizationForText><Languages /></LocalizationForText>"
-                                      "</ArrayOfLocalizationForText>"},
-        FailureCase{"UnknownId", "<ArrayOfLocalizationForText>" GOOD_FIRST
-                                 "<LocalizationForText id=\"nobody\"><Languages><Language "
-                                 "language=\"en\">x</Language></Languages></LocalizationForText>"
-                                 "</ArrayOfLocalizationForText>"},
-        FailureCase{"LanguageWithoutAttribute",
-                    "<ArrayOfLocalizationForText>" GOOD_FIRST
-                    "<LocalizationForText id=\"title\"><Languages><Language>x</Language>"
-                    "</Languages></LocalizationForText></ArrayOfLocalizationForText>"},
-        FailureCase{"UnknownLanguage",
-                    "<ArrayOfLocalizationForText>" GOOD_FIRST
-                    "<LocalizationForText id=\"title\"><Languages><Language language=\"de\">x"
-                    "</Language></Languages></LocalizationForText></ArrayOfLocalizationForText>"},
-        FailureCase{"RecordWithoutEnglish",
-                    "<ArrayOfLocalizationForText>" GOOD_FIRST
-                    "<LocalizationForText id=\"noEnglish\"><Languages><Language language=\"ru\">"
-                    "Текст</Language></Languages></LocalizationForText>"
-                    "</ArrayOfLocalizationForText>"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.what; });
+        TextsFailureCase{"MissingFile", nullptr},
+        TextsFailureCase{"MalformedXml",
+                         "<ArrayOfLocalizationForText><LocalizationForText id=\"a\">"},
+        TextsFailureCase{"LabelWithoutId",
+                         "<ArrayOfLocalizationForText>" GOOD_FIRST
+                         "<LocalizationForText><Languages /></LocalizationForText>"
+                         "</ArrayOfLocalizationForText>"},
+        TextsFailureCase{"UnknownId",
+                         "<ArrayOfLocalizationForText>" GOOD_FIRST
+                         "<LocalizationForText id=\"nobody\"><Languages><Language "
+                         "language=\"en\">x</Language></Languages></LocalizationForText>"
+                         "</ArrayOfLocalizationForText>"},
+        TextsFailureCase{"LanguageWithoutAttribute",
+                         "<ArrayOfLocalizationForText>" GOOD_FIRST
+                         "<LocalizationForText id=\"title\"><Languages><Language>x</Language>"
+                         "</Languages></LocalizationForText></ArrayOfLocalizationForText>"},
+        TextsFailureCase{
+            "UnknownLanguage",
+            "<ArrayOfLocalizationForText>" GOOD_FIRST
+            "<LocalizationForText id=\"title\"><Languages><Language language=\"de\">x"
+            "</Language></Languages></LocalizationForText></ArrayOfLocalizationForText>"},
+        TextsFailureCase{
+            "RecordWithoutEnglish",
+            "<ArrayOfLocalizationForText>" GOOD_FIRST
+            "<LocalizationForText id=\"noEnglish\"><Languages><Language language=\"ru\">"
+            "Текст</Language></Languages></LocalizationForText>"
+            "</ArrayOfLocalizationForText>"}),
+    [](const testing::TestParamInfo<TextsFailureCase>& info) { return info.param.what; });
 
 TEST(TextsTableXml, SceneStartPassesOverOtherScenesLabels) {
   Labels scene({Record("title", "", "", "")});
