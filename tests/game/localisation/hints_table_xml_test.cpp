@@ -239,7 +239,7 @@ TEST_P(HintsTableFailure, IsNodeNotFoundKeepsEarlierTextsAndLogsNoSuccess) {
   }
 }
 
-#define GOOD_FIRST \
+#define GOOD_HINTS_FIRST \
   "<PopUp name=\"Open\"><Hints><Hint language=\"en\">Opened early</Hint></Hints></PopUp>"
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,17 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HintsFailureCase{"MissingFile", nullptr}, HintsFailureCase{"EmptyFile", ""},
         HintsFailureCase{"MalformedXml", "<ArrayOfPopUp><PopUp name=\"Open\"></ArrayOfPopUp>"},
-        HintsFailureCase{"PopUpWithoutName",
-                         "<ArrayOfPopUp>" GOOD_FIRST "<PopUp><Hints /></PopUp></ArrayOfPopUp>"},
-        HintsFailureCase{"HintWithoutLanguage", "<ArrayOfPopUp>" GOOD_FIRST
+        HintsFailureCase{"PopUpWithoutName", "<ArrayOfPopUp>" GOOD_HINTS_FIRST
+                                             "<PopUp><Hints /></PopUp></ArrayOfPopUp>"},
+        HintsFailureCase{"HintWithoutLanguage", "<ArrayOfPopUp>" GOOD_HINTS_FIRST
                                                 "<PopUp name=\"X\"><Hints><Hint>t</Hint></Hints>"
                                                 "</PopUp></ArrayOfPopUp>"},
         HintsFailureCase{"HintWithUnknownLanguage",
-                         "<ArrayOfPopUp>" GOOD_FIRST
+                         "<ArrayOfPopUp>" GOOD_HINTS_FIRST
                          "<PopUp name=\"Open\"><Hints><Hint language=\"fr\">Ouvert</Hint></Hints>"
                          "</PopUp></ArrayOfPopUp>"},
         HintsFailureCase{"LanguageNameIsCaseSensitive",
-                         "<ArrayOfPopUp>" GOOD_FIRST
+                         "<ArrayOfPopUp>" GOOD_HINTS_FIRST
                          "<PopUp name=\"Open\"><Hints><Hint language=\"EN\">Open</Hint></Hints>"
                          "</PopUp></ArrayOfPopUp>"}),
     [](const testing::TestParamInfo<HintsFailureCase>& info) { return info.param.what; });

@@ -174,7 +174,7 @@ TEST_P(TextsTableFailure, IsNodeNotFoundKeepsEarlierTextsAndLogsNoSuccess) {
   }
 }
 
-#define GOOD_FIRST                                                                          \
+#define GOOD_TEXTS_FIRST                                                                    \
   "<LocalizationForText id=\"title\"><Languages><Language language=\"en\">Early</Language>" \
   "</Languages></LocalizationForText>"
 
@@ -185,26 +185,26 @@ INSTANTIATE_TEST_SUITE_P(
         TextsFailureCase{"MalformedXml",
                          "<ArrayOfLocalizationForText><LocalizationForText id=\"a\">"},
         TextsFailureCase{"LabelWithoutId",
-                         "<ArrayOfLocalizationForText>" GOOD_FIRST
+                         "<ArrayOfLocalizationForText>" GOOD_TEXTS_FIRST
                          "<LocalizationForText><Languages /></LocalizationForText>"
                          "</ArrayOfLocalizationForText>"},
         TextsFailureCase{"UnknownId",
-                         "<ArrayOfLocalizationForText>" GOOD_FIRST
+                         "<ArrayOfLocalizationForText>" GOOD_TEXTS_FIRST
                          "<LocalizationForText id=\"nobody\"><Languages><Language "
                          "language=\"en\">x</Language></Languages></LocalizationForText>"
                          "</ArrayOfLocalizationForText>"},
         TextsFailureCase{"LanguageWithoutAttribute",
-                         "<ArrayOfLocalizationForText>" GOOD_FIRST
+                         "<ArrayOfLocalizationForText>" GOOD_TEXTS_FIRST
                          "<LocalizationForText id=\"title\"><Languages><Language>x</Language>"
                          "</Languages></LocalizationForText></ArrayOfLocalizationForText>"},
         TextsFailureCase{
             "UnknownLanguage",
-            "<ArrayOfLocalizationForText>" GOOD_FIRST
+            "<ArrayOfLocalizationForText>" GOOD_TEXTS_FIRST
             "<LocalizationForText id=\"title\"><Languages><Language language=\"de\">x"
             "</Language></Languages></LocalizationForText></ArrayOfLocalizationForText>"},
         TextsFailureCase{
             "RecordWithoutEnglish",
-            "<ArrayOfLocalizationForText>" GOOD_FIRST
+            "<ArrayOfLocalizationForText>" GOOD_TEXTS_FIRST
             "<LocalizationForText id=\"noEnglish\"><Languages><Language language=\"ru\">"
             "Текст</Language></Languages></LocalizationForText>"
             "</ArrayOfLocalizationForText>"}),
