@@ -29,7 +29,7 @@ struct SoakResult {
   std::string out, err;
 };
 
-std::string Slurp(const fs::path& path) {
+std::string SlurpSoakFile(const fs::path& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -45,8 +45,8 @@ SoakResult Soak(const std::string& args) {
                           " --data-dir " + (dir / "player").string() + " >" +
                           (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
   const int status = std::system(cmd.c_str());
-  SoakResult run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out.txt"),
-                 Slurp(dir / "err.txt")};
+  SoakResult run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, SlurpSoakFile(dir / "out.txt"),
+                 SlurpSoakFile(dir / "err.txt")};
   std::error_code ec;
   fs::remove_all(dir, ec);
   return run;
