@@ -16,12 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct RunOutcome {
   int code = -1;
   std::string out, err;
 };
 
-std::string Slurp(const fs::path& path) {
+std::string SlurpRunFile(const fs::path& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -30,13 +30,13 @@ std::string Slurp(const fs::path& path) {
 
 // Runs the executable with `args` (and `environment` before it) in a fresh player's
 // folder, keeping what it printed.
-Outcome Hushtown(const std::string& args, const std::string& environment = {}) {
+RunOutcome Hushtown(const std::string& args, const std::string& environment = {}) {
   auto dir = testing_support::FreshTempDir("runner");
   std::string cmd = environment + " " + std::string(HUSHTOWN_BINARY_DIR) + "/hushtown " + args +
                     " >" + (dir / "stdout.txt").string() + " 2>" + (dir / "stderr.txt").string();
   int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "stdout.txt"),
-          Slurp(dir / "stderr.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, SlurpRunFile(dir / "stdout.txt"),
+          SlurpRunFile(dir / "stderr.txt")};
 }
 
 int RunHushtown(const std::string& args) {
@@ -103,7 +103,7 @@ TEST(HeadlessRunner, RefusesBadCommandLinesWithOneLineAndTheDocumentedCode) {
        "shot.png: No such file or directory"},
   };
   for (const Case& c : cases) {
-    const Outcome run =
+    const RunOutcome run =
         Hushtown(c.args + " --data-dir " + testing_support::FreshTempDir("runner-data").string(),
                  c.environment);
     EXPECT_EQ(run.code, c.code) << c.args << "\n" << run.err;
@@ -113,7 +113,7 @@ TEST(HeadlessRunner, RefusesBadCommandLinesWithOneLineAndTheDocumentedCode) {
   // A huge index is named as written, never as the largest int it was cut to.
   EXPECT_THAT(Hushtown("--headless --scene 99999999999999999999").err,
               testing::Not(testing::HasSubstr("2147483647")));
-  const Outcome help = Hushtown("--help");
+  const RunOutcome help = Hushtown("--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_THAT(help.out, testing::HasSubstr("64 a bad command line"));
   EXPECT_THAT(help.out, testing::HasSubstr("4 the screenshot cannot be written"));
@@ -130,7 +130,7 @@ TEST(HeadlessRunner, RunsOnTheGameDataFolderItIsGiven) {
   EXPECT_EQ(Hushtown("--headless --frames 5" + player, "HUSHTOWN_GAME_DATA=" + copy.string()).code,
             0);
   fs::remove_all(copy / "scenes");
-  const Outcome missed = Hushtown("--headless --frames 5 --game-data " + copy.string() + player);
+  const RunOutcome missed = Hushtown("--headless --frames 5 --game-data " + copy.string() + player);
   EXPECT_EQ(missed.code, 2);
   EXPECT_THAT(missed.err, testing::HasSubstr("scenes/MainMenu.json"));
   // The option wins over the environment.
@@ -147,7 +147,7 @@ TEST(HeadlessRunner, ToolsTakeTheGameDataFolderAndTheUsageCode) {
   const fs::path& copy = game.data;
   EXPECT_EQ(Hushtown("l10n check --game-data " + copy.string()).code, 0);
   EXPECT_EQ(Hushtown("l10n check", "HUSHTOWN_GAME_DATA=" + copy.string()).code, 0);
-  const Outcome missing = Hushtown("l10n check --game-data /no/such/folder");
+  const RunOutcome missing = Hushtown("l10n check --game-data /no/such/folder");
   EXPECT_EQ(missing.code, 2);
   EXPECT_THAT(missing.err, testing::HasSubstr("/no/such/folder"));
   EXPECT_EQ(Hushtown("l10n check --unknown-option").code, 64);

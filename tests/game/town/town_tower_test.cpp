@@ -383,20 +383,20 @@ TEST_F(TownTower, TheGetawayCarDrivesOffWithTheClosingTitleAndTheGameEndsInTheMe
   EXPECT_EQ(GlobalSettings::GameTime(), 2);
 }
 
-struct DoorCase {
+struct TowerDoorCase {
   const char* who;  // empty: the player
   const char* door;
   Vector3 at;
   bool opens;
 };
 
-class TownTowerDoors : public TownTower, public testing::WithParamInterface<DoorCase> {
+class TownTowerDoors : public TownTower, public testing::WithParamInterface<TowerDoorCase> {
  protected:
   TownTowerDoors() { withCast = true; }
 };
 
 TEST_P(TownTowerDoors, TobrinPassesTheDoorsThatStayShutToThePlayerAndTheArchiveLetsNobodyIn) {
-  const DoorCase& c = GetParam();
+  const TowerDoorCase& c = GetParam();
   ASSERT_TRUE(On<AutomaticDoorSystem>(c.door)->ClosedForPlayer());
   GameObject* visitor = *c.who ? Obj(c.who) : Body()->PlayerObject();
   ASSERT_TRUE(visitor);
@@ -408,12 +408,12 @@ TEST_P(TownTowerDoors, TobrinPassesTheDoorsThatStayShutToThePlayerAndTheArchiveL
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TownTowerDoors,
-    testing::Values(DoorCase{"", kStaffDoor, Local(26.5f, 0, 25.5f), false},
-                    DoorCase{"Tower/Tobrin", kStaffDoor, Local(26.5f, 0, 25.5f), true},
-                    DoorCase{"Tower/TowerGuard1", kStaffDoor, Local(26.5f, 0, 25.5f), true},
-                    DoorCase{"Tower/Tobrin", kArchiveDoor, Local(10.5f, 0, 16), false},
-                    DoorCase{"Tower/TowerGuard2", kArchiveDoor, Local(10.5f, 0, 16), false},
-                    DoorCase{"Tower/TowerBoss", kArchiveDoor, Local(10.5f, 0, 16), false}));
+    testing::Values(TowerDoorCase{"", kStaffDoor, Local(26.5f, 0, 25.5f), false},
+                    TowerDoorCase{"Tower/Tobrin", kStaffDoor, Local(26.5f, 0, 25.5f), true},
+                    TowerDoorCase{"Tower/TowerGuard1", kStaffDoor, Local(26.5f, 0, 25.5f), true},
+                    TowerDoorCase{"Tower/Tobrin", kArchiveDoor, Local(10.5f, 0, 16), false},
+                    TowerDoorCase{"Tower/TowerGuard2", kArchiveDoor, Local(10.5f, 0, 16), false},
+                    TowerDoorCase{"Tower/TowerBoss", kArchiveDoor, Local(10.5f, 0, 16), false}));
 
 }  // namespace
 }  // namespace game
