@@ -229,6 +229,33 @@ TEST_F(SceneCheck, TargetsBehindDoorsAreReachedThroughThem) {
   EXPECT_NE(findings[0].what.find("cannot be reached"), std::string::npos);
 }
 
+TEST_F(SceneCheck, ATargetOnARoomsWallIsJudgedByTheFloorThatSeesIt) {
+  // A terminal on the inside of a room's west wall, a desk in front of it: the nearest floor
+  // is the ground outside the wall, which does not count; the room's own floor does.
+  const auto block = [](const std::string& name, std::vector<double> at, std::vector<double> size) {
+    return json{{"name", name},
+                {"position", at},
+                {"scale", size},
+                {"components", {{{"type", "BoxCollider"}}}}};
+  };
+  json scene = testing_support::CleanCheckScene();
+  RootNamed(scene, "Target")["position"] = {10.2, 1.5, 8};
+  AddRoot(scene, block("WallWest", {10, 1.5, 8}, {0.3, 3, 8.3}));
+  AddRoot(scene, block("WallEast", {16, 1.5, 8}, {0.3, 3, 8.3}));
+  AddRoot(scene, block("WallNorth", {13, 1.5, 12}, {6.3, 3, 0.3}));
+  AddRoot(scene, block("Desk", {10.65, 0.45, 8}, {1.0, 0.9, 2.0}));
+  json withDoor = scene;
+  AddRoot(scene, block("WallSouth", {13, 1.5, 4}, {6.3, 3, 0.3}));
+  AddRoot(withDoor, block("WallSouthWest", {11, 1.5, 4}, {2.3, 3, 0.3}));
+  AddRoot(withDoor, block("WallSouthEast", {15, 1.5, 4}, {2.3, 3, 0.3}));
+  SceneFindings findings = Check(scene);
+  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+  EXPECT_EQ(findings[0].path, "Target");
+  EXPECT_NE(findings[0].what.find("cannot be reached"), std::string::npos) << Lines(findings);
+  findings = Check(withDoor);
+  EXPECT_TRUE(findings.empty()) << Lines(findings);
+}
+
 TEST_F(SceneCheck, ASceneThatCannotBeLoadedIsAnError) {
   testing_support::WriteCheckData(data.path(), testing_support::CleanCheckScene());
   data.Write("scenes/Check.json", "{\"objects\": [{\"name\": 3}]}");
