@@ -37,7 +37,7 @@ SEED ?= 1
 soak: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS) --target hushtown test_scenarios hushtown_data hushtown_sounds
-	dir=$$(mktemp -d) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	dir=$$(mktemp -d) && echo "soak: the player's folder is $$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  ./build/asan/hushtown --headless --soak --seconds 7200 --seed $(SEED) --data-dir $$dir && \
 	  rm -rf $$dir
 	HUSHTOWN_SOAK_KILLS=100 ./build/asan/tests/test_scenarios --gtest_filter='SoakKill.*'

@@ -180,6 +180,7 @@ int RunSoak(const RunOptions& options, const SoakOptions& soak) {
   // routines by a dozen or two, so what these catch is a steady leak in play.
   GrowthWatch objects("live objects", "minute", warmup, 200, 0.1);
   GrowthWatch routines("running routines", "minute", warmup, 50, 0.25);
+  GrowthWatch timers("pending timers", "minute", warmup, 50, 0.25);
   // The menu is loaded afresh on every trip, so what it holds half a second in is the same
   // each time but for what survives scene loads: a leak across scenes shows here within a few
   // trips, long before it would show in the town's count. The first two visits set the level.
@@ -243,22 +244,25 @@ int RunSoak(const RunOptions& options, const SoakOptions& soak) {
     if (frame % framesPerMinute == 0) {
       const std::size_t objectCount = CountObjects(world);
       const std::size_t routineCount = world.scheduler().count();
+      const std::size_t timerCount = world.scheduler().timerCount();
       const double minute = frame / static_cast<double>(framesPerMinute);
-      Say("soak minute %.0f objects=%zu routines=%zu scene=%s", minute, objectCount, routineCount,
-          scene.c_str());
+      Say("soak minute %.0f objects=%zu routines=%zu timers=%zu scene=%s", minute, objectCount,
+          routineCount, timerCount, scene.c_str());
       // Each count's growth is told once, at the first sample over its limit.
       const bool objectsWereBounded = objects.failure().empty();
       const bool routinesWereBounded = routines.failure().empty();
+      const bool timersWereBounded = timers.failure().empty();
       if (!objects.Add(minute, objectCount) && objectsWereBounded) fault(objects.failure());
       if (!routines.Add(minute, routineCount) && routinesWereBounded) fault(routines.failure());
+      if (!timers.Add(minute, timerCount) && timersWereBounded) fault(timers.failure());
     }
   }
 
   const PlayTally& t = player.tally();
   Say("soak end frames=%d walks=%d looks=%d taps=%d actions=%d menuTrips=%d newGames=%d "
-      "languageVisits=%d saves=%d objectsPeak=%zu routinesPeak=%zu digest=%016llx",
+      "languageVisits=%d saves=%d objectsPeak=%zu routinesPeak=%zu timersPeak=%zu digest=%016llx",
       engine::Time::frameCount(), t.walks, t.looks, t.taps, t.actions, t.menuTrips, t.newGames,
-      t.languageVisits, saves.saves(), objects.peak(), routines.peak(),
+      t.languageVisits, saves.saves(), objects.peak(), routines.peak(), timers.peak(),
       static_cast<unsigned long long>(player.inputDigest()));
   Say("soak buttons %s", Join(t.tappedButtons).c_str());
   engine::Debug::Log("Soak run ended after " + std::to_string(engine::Time::frameCount()) +

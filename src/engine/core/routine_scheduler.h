@@ -31,6 +31,8 @@ class RoutineScheduler {
   void Stop(RoutineHandle routine);
   bool IsRunning(RoutineHandle routine) const;
   std::size_t count() const { return routines_.count(); }
+  // Delayed calls and repeating timers not yet run out or cancelled.
+  std::size_t timerCount() const { return timers_.count(); }
 
   // The routine step of a frame: next-frame, timed and conditional waits.
   void RunFrame();

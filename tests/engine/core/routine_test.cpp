@@ -143,10 +143,13 @@ TEST_F(Routines, DelayedAndRepeatingCallsRunOnGameTimeAndCancel) {
   int once = 0, repeats = 0;
   s->Invoke([&] { ++once; }, 0.5f);
   TimerHandle rep = s->InvokeRepeating([&] { ++repeats; }, 0.1f, 0.1f);
+  EXPECT_EQ(world.scheduler().timerCount(), 2u);
   StepSeconds(1.0);
   EXPECT_EQ(once, 1);
   EXPECT_NEAR(repeats, 10, 1);
+  EXPECT_EQ(world.scheduler().timerCount(), 1u);  // the spent call is gone, the repeat stays
   s->CancelInvoke(rep);
+  EXPECT_EQ(world.scheduler().timerCount(), 0u);
   int before = repeats;
   StepSeconds(1.0);
   EXPECT_EQ(repeats, before);
