@@ -135,6 +135,11 @@ class CanvasUIController : public Singletone<CanvasUIController> {
   // logged and shows nothing.
   void ShowHintMassage(const std::string& hintName);
   int MassageListCount() const { return static_cast<int>(massageList.size()); }
+  // The game's ending: the message on screen closes at once, the ones waiting are
+  // dropped, and nothing more is shown until the scene ends (a quest's line over the
+  // closing title would speak of a game that is over).
+  void SilenceMassages();
+  bool massagesSilenced = false;
 
   // ---- the player's HUD opacity and the key labels (hud_look.cpp) ----
   // On "Mask": fades every control by the stored HUD opacity.
@@ -174,6 +179,8 @@ class CanvasUIController : public Singletone<CanvasUIController> {
   engine::Routine PhotoCor();
   engine::Routine ShowMassageListCor();
   bool MaskStateIs(const char* state);
+  void SetControlsAlpha(float alpha);
+  void StopMaskSequence();
   bool VignetteBool(const char* parameter);
 
   void BindButtons();

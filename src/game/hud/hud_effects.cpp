@@ -76,16 +76,31 @@ bool CanvasUIController::VignetteBool(const char* parameter) {
   return vignette && vignette->GetBool(parameter);
 }
 
+// Asked for from outside, a fast hide or show is the last word: a hide or show sequence
+// still under way would otherwise end by putting the controls back over, say, the ending's
+// black screen. The sequences themselves set the mask through SetControlsAlpha.
 void CanvasUIController::DisableUIFast() {
-  if (!mask) return;
-  if (defaultMaskSprite) mask->sprite = defaultMaskSprite;
-  mask->color.a = 0;
+  StopMaskSequence();
+  SetControlsAlpha(0);
 }
 
 void CanvasUIController::EnableUIFast() {
+  StopMaskSequence();
+  SetControlsAlpha(1);
+}
+
+void CanvasUIController::SetControlsAlpha(float alpha) {
   if (!mask) return;
   if (defaultMaskSprite) mask->sprite = defaultMaskSprite;
-  mask->color.a = 1;
+  mask->color.a = alpha;
+}
+
+void CanvasUIController::StopMaskSequence() {
+  if (!maskCor_) return;
+  StopRoutine(maskCor_);
+  maskCor_ = {};
+  SetBool(maskAnimator.get(), "noise", false);
+  if (maskAnimator) maskAnimator->enabled(false);
 }
 
 // A later sequence replaces a running one, so a show asked for during a hide
@@ -106,22 +121,24 @@ engine::Routine CanvasUIController::DisableUIAnimCor(float duration) {
   SetBool(maskAnimator.get(), "noise", true);
   co_await engine::Wait::Seconds(duration);
   SetBool(maskAnimator.get(), "noise", false);
-  DisableUIFast();
+  SetControlsAlpha(0);
   if (maskAnimator) maskAnimator->enabled(false);
+  maskCor_ = {};
 }
 
 // Without a mask animator there are no states to wait on: the controls come
 // back after the same time.
 engine::Routine CanvasUIController::EnableUIAnimCor(float duration) {
-  DisableUIFast();
+  SetControlsAlpha(0);
   SetBool(maskAnimator.get(), "noise", true);
   while (maskAnimator && !MaskStateIs("UI_Noise")) co_await engine::Wait::NextFrame();
-  EnableUIFast();
+  SetControlsAlpha(1);
   co_await engine::Wait::Seconds(duration);
   SetBool(maskAnimator.get(), "noise", false);
   while (maskAnimator && !MaskStateIs("Default")) co_await engine::Wait::NextFrame();
-  EnableUIFast();
+  SetControlsAlpha(1);
   if (maskAnimator) maskAnimator->enabled(false);
+  maskCor_ = {};
 }
 
 void CanvasUIController::IntroVignette() {

@@ -16,6 +16,7 @@
 namespace game {
 
 void CanvasUIController::ShowMassage(Massage massage) {
+  if (massagesSilenced) return;
   massageList.push_back(std::move(massage));
   if (massageListShow || !isActiveAndEnabled()) return;
   showMassageListCor = StartRoutine(ShowMassageListCor());
@@ -29,6 +30,15 @@ void CanvasUIController::ShowHintMassage(const std::string& hintName) {
     return;
   }
   ShowMassage(Massage(nullptr, hint));
+}
+
+void CanvasUIController::SilenceMassages() {
+  massagesSilenced = true;
+  StopRoutine(showMassageListCor);
+  massageListShow = false;
+  massageList.clear();
+  // Closing the box's object ends its display routine with it.
+  if (MassageBox* box = massageBox.get()) box->gameObject().SetActive(false);
 }
 
 engine::Routine CanvasUIController::ShowMassageListCor() {

@@ -102,6 +102,9 @@ void FinalCutSceneHelper::FinalStart() {
   if (CanvasUIController* hud = CanvasUIController::Instance()) {
     hud->DisableUIFast();
     hud->BlackScreen();
+    // The last quest's lines (and any hint still queued) would show over the black
+    // screen and the closing title: the game they speak of is over.
+    hud->SilenceMassages();
   }
   if (AudioController* audio = AudioController::Instance()) {
     audio->StopMusicPlayer();

@@ -14,6 +14,7 @@
 #include "engine/ui/find_element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_service.h"
 #include "game/ai/ai_controller.h"
 #include "game/audio/audio_controller.h"
 #include "game/interactives/automatic_door_system.h"
@@ -28,6 +29,7 @@
 #include "game/monitors/monitor_panel.h"
 #include "game/story/final_cut_scene_helper.h"
 #include "game/story/finish_quest_event_listener.h"
+#include "game/story/massage_box.h"
 #include "game/story/story_street_fixture.h"
 #include "game/story/unlock_main_door_quest_helper.h"
 
@@ -381,6 +383,75 @@ TEST_F(TownTower, TheGetawayCarDrivesOffWithTheClosingTitleAndTheGameEndsInTheMe
   Step(3);
   EXPECT_FALSE(SaveFileExists());
   EXPECT_EQ(GlobalSettings::GameTime(), 2);
+}
+
+// Under the cut scene and the closing title nothing of the play is on screen: no button,
+// meter, joystick, item bar, mini map or weapon charge, and no quest line (the last quests
+// started just before leave their lines queued).
+class TownTowerEnding : public TownTower {
+ protected:
+  // Every interface graphic drawn visibly this frame, as "Root/.../Name".
+  std::vector<std::string> DrawnOnScreen() {
+    std::vector<std::string> out;
+    for (const auto& list : world.GetService<engine::UiService>().BuildDrawLists())
+      for (const auto& item : list.items) {
+        if (!item.graphic || item.color.a < 0.02f) continue;
+        std::string path;
+        for (engine::Transform* t = &item.graphic->transform(); t; t = t->parent())
+          path = t->gameObject().name() + (path.empty() ? "" : "/" + path);
+        out.push_back(path);
+      }
+    return out;
+  }
+  // What may show: the final sequence's own title canvas and the vignette's black.
+  static bool PartOfTheEnding(const std::string& path) {
+    return path.rfind("Tower/TowerFinalTrigger/FinalTitle", 0) == 0 || path == "HUD/Vignette";
+  }
+  static bool Contains(const std::vector<std::string>& drawn, const std::string& what) {
+    for (const std::string& d : drawn)
+      if (d.find(what) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(TownTowerEnding, NothingOfTheHudNorAQuestLineShowsOverTheCutSceneAndTheTitle) {
+  StoryAt("Final");
+  On<UnlockMainDoorQuestHelper>("Tower/TowerMainDoorScript")->QuestSettings();
+  StepSeconds(1);
+  // In play the HUD is all there: the fixture is not blind.
+  const std::vector<std::string> inPlay = DrawnOnScreen();
+  for (const char* part :
+       {"HUD/Mask/JumpBtn", "PlayerHUD/MetersBack/StaminaMeter", "PlayerHUD/JoystickZone/Knob",
+        "InventoryBar/Bar", "HUD/MiniMap", "HUD/MassageBox"})
+    EXPECT_TRUE(Contains(inPlay, part)) << part << " is drawn in play";
+
+  // Into the final trigger while the controls' show sequence still runs (a player quick
+  // off the mark): the ending's fast hide has the last word.
+  hud->EnableUIAnim();
+  Step(5);
+  PlacePlayer(Local(33, 0, 17));
+  ASSERT_TRUE(FinalCutSceneHelper::Instance()->finalStarted);
+  EXPECT_EQ(hud->MassageListCount(), 0) << "the quests' lines are dropped";
+  struct Moment {
+    const char* what;
+    double after;  // seconds since the previous moment
+  };
+  for (const Moment& m : {Moment{"the black screen", 1}, Moment{"the car at the kerb", 5},
+                          Moment{"the closing title", 8.5}}) {
+    SCOPED_TRACE(m.what);
+    StepSeconds(m.after);
+    for (const std::string& drawn : DrawnOnScreen())
+      EXPECT_TRUE(PartOfTheEnding(drawn)) << drawn << " is drawn during the ending";
+    MassageBox* box = MassageBox::Instance();
+    EXPECT_FALSE(box && box->Busy()) << "no message box";
+  }
+  GameObject* title = Obj("Tower/TowerFinalTrigger/FinalTitle/Title");
+  ASSERT_TRUE(title && title->activeInHierarchy());
+  EXPECT_TRUE(Contains(DrawnOnScreen(), "FinalTitle/Title")) << "the title itself is drawn";
+  // Something that would say a line now shows nothing either.
+  hud->ShowHintMassage("Final");
+  StepSeconds(1);
+  EXPECT_FALSE(MassageBox::Instance()->Busy());
 }
 
 struct TowerDoorCase {
