@@ -63,7 +63,15 @@ def dress(prefab, figure):
         else:
             children.insert(0, body)
     comps = [c for c in out["components"] if c["type"] != "CharacterFigure"]
-    comps.append(figure.component(name))
+    component = figure.component(name)
+    # What hangs over the character follows the figure: the marker rides with the head,
+    # the stun's sparks lie down with the body (only where the figure has a head).
+    present = {c["name"] for c in out["children"]}
+    if "head" in component:
+        for field, child in (("marker", "ArrowMarker3D"), ("sparks", "BusyEffect")):
+            if child in present:
+                component[field] = f"{name}/{child}"
+    comps.append(component)
     out["components"] = comps
     ctl = controller(out)
     for field, path in figure.paths(name).items():

@@ -7,6 +7,8 @@
 #include "engine/data/register.h"
 #include "engine/math/mathf.h"
 #include "game/ai/ai_controller.h"
+#include "game/ai/ai_controller_detail.h"
+#include "game/story/dialogs_helper.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ ENGINE_REGISTER_COMPONENT(CharacterFigure, "CharacterFigure") {
       .Field("armR", &CharacterFigure::armR)
       .Field("legL", &CharacterFigure::legL)
       .Field("legR", &CharacterFigure::legR)
+      .Field("marker", &CharacterFigure::marker)
+      .Field("sparks", &CharacterFigure::sparks)
       .Field("maxSwing", &CharacterFigure::maxSwing)
       .Field("headYawLimit", &CharacterFigure::headYawLimit)
       .Field("headPitchLimit", &CharacterFigure::headPitchLimit)
@@ -46,6 +50,9 @@ constexpr float kSweepPeriod = 2.6f;
 constexpr float kGesturePeriod = 1.4f;
 // The figure's clock wraps so that the sines keep their precision in long plays.
 constexpr float kClockWrap = kSweepPeriod * kGesturePeriod * 100;
+// Where a talking character looks: the player's eyes above their feet, as the
+// characters' look-at goal takes it.
+constexpr float kPlayerEyeHeight = 1.6f;
 
 float Follow(float rate, float deltaTime) {
   return 1 - Mathf::Exp(-rate * deltaTime);
@@ -80,6 +87,12 @@ void CharacterFigure::Start() {
     if (engine::Ref<engine::Transform>& pivot = PivotRef(i)) rest_[i] = pivot->localRotation();
   lastPosition_ = transform().position();
   measured_ = true;
+  if (head) headRest_ = transform().InverseTransformPoint(head->position());
+  if (marker) markerRest_ = marker->localPosition();
+  if (sparks) {
+    sparksRest_ = sparks->localPosition();
+    sparksRestRotation_ = sparks->localRotation();
+  }
 }
 
 void CharacterFigure::LateUpdate() {
@@ -88,12 +101,14 @@ void CharacterFigure::LateUpdate() {
   MeasureSpeed(dt);
   AI_State state = controller_ ? controller_->State() : AI_State::Wait;
   if (heldState != AI_State::None) state = heldState;
+  state_ = state;
   pose_ = Blend(pose_, PoseFor(state, human_), Follow(kPoseFollow, dt));
   clock_ += dt;
   if (clock_ >= kClockWrap) clock_ -= kClockWrap;
   swing_.Step(speed_, dt, maxSwing);
   AimHeadStep(dt);
   Apply();
+  CarryOverheads();
 }
 
 void CharacterFigure::MeasureSpeed(float deltaTime) {
@@ -108,14 +123,30 @@ void CharacterFigure::MeasureSpeed(float deltaTime) {
   if (speed_ < kStandingSpeed) speed_ = 0;
 }
 
+// A character in a dialog looks the player in the eyes while the lines run; the body
+// turns to the player too, but a head that follows them reads as listening.
+bool CharacterFigure::TalkingToThePlayer(Vector3& outEyes) const {
+  if (state_ != AI_State::Talk || !controller_ || !controller_->dialogsHelper ||
+      !controller_->dialogsHelper->dialogInProcess)
+    return false;
+  engine::Transform* player = detail::PlayerTransform();
+  if (!player) return false;
+  outEyes = player->position() + Vector3(0, kPlayerEyeHeight, 0);
+  return true;
+}
+
 void CharacterFigure::AimHeadStep(float deltaTime) {
   HeadAngles aim;
+  Vector3 eyes;
   if (animator_ && head && animator_->lookAtWeight() > 0) {
     const Vector3 toTarget = animator_->lookAtPosition() - head->position();
     const Vector3 local = Quaternion::Inverse(transform().rotation()) * toTarget;
     aim = AimHead(local, headYawLimit, headPitchLimit);
     aim.yaw *= animator_->lookAtWeight();
     aim.pitch *= animator_->lookAtWeight();
+  } else if (head && TalkingToThePlayer(eyes)) {
+    const Vector3 local = Quaternion::Inverse(transform().rotation()) * (eyes - head->position());
+    aim = AimHead(local, headYawLimit, headPitchLimit);
   } else if (pose_.headSweep > 0.5f) {
     aim.yaw = pose_.headSweep * Mathf::Sin(clock_ * 2 * Mathf::PI / kSweepPeriod);
   }
@@ -138,6 +169,20 @@ void CharacterFigure::Apply() {
   Turn(kArmL, -arm - pose_.armsForward);
   Turn(kArmR, arm - pose_.armsForward - pose_.rightArmRaise - beat);
   Turn(kHead, pose_.headPitch + headPitch_, headYaw_);
+}
+
+// The marker moves as far as the head's pivot has moved from where it stood; the sparks
+// turn about the feet with the whole figure. Both are children of the root, as the body.
+void CharacterFigure::CarryOverheads() {
+  if (marker && head)
+    marker->localPosition(markerRest_ +
+                          (transform().InverseTransformPoint(head->position()) - headRest_));
+  if (sparks && body) {
+    const Quaternion fall = body->localRotation() * Quaternion::Inverse(rest_[kBody]);
+    const Vector3 feet = body->localPosition();
+    sparks->localPosition(feet + fall * (sparksRest_ - feet));
+    sparks->localRotation(fall * sparksRestRotation_);
+  }
 }
 
 void CharacterFigure::Turn(int index, float pitch, float yaw) {

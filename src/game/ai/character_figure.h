@@ -18,7 +18,8 @@ class AI_Controller;
 // Moves a character's figure, built of plain shapes on pivots, so that the
 // player can read it: the legs and arms swing with the speed the body really
 // covers, the head turns toward what the character looks at (its animator's
-// look-at goal) and the whole figure takes the pose of its controller's state.
+// look-at goal, or the player it talks to) and the whole figure takes the pose
+// of its controller's state.
 // Every pivot is optional; a drone has none of the limbs, only the tilt.
 //
 // It runs after the animation step, where this frame's look-at goal is set,
@@ -32,6 +33,11 @@ class CharacterFigure : public engine::Component {
   engine::Ref<engine::Transform> armR;
   engine::Ref<engine::Transform> legL;  // pivots at the hips
   engine::Ref<engine::Transform> legR;
+  // Things that hang over the character, children of its root: the type marker rides
+  // with the head (over a stunned body on the floor, not in the air where it stood), and
+  // the stun's sparks lie down with the body.
+  engine::Ref<engine::Transform> marker;
+  engine::Ref<engine::Transform> sparks;
 
   float maxSwing = 40;      // degrees, approached at a sprint
   float headYawLimit = 70;  // degrees either side
@@ -62,6 +68,8 @@ class CharacterFigure : public engine::Component {
   void AimHeadStep(float deltaTime);
   void Apply();
   void Turn(int index, float pitch, float yaw = 0);
+  void CarryOverheads();
+  bool TalkingToThePlayer(engine::Vector3& outEyes) const;
 
   engine::Ref<AI_Controller> controller_;
   engine::Ref<engine::Animator> animator_;
@@ -74,6 +82,10 @@ class CharacterFigure : public engine::Component {
   LimbSwing swing_;
   FigurePose pose_;
   float headYaw_ = 0, headPitch_ = 0;
+  AI_State state_ = AI_State::None;
+  engine::Vector3 headRest_;  // the head's pivot in the root's space, standing
+  engine::Vector3 markerRest_, sparksRest_;
+  engine::Quaternion sparksRestRotation_;
 };
 
 }  // namespace game

@@ -21,7 +21,9 @@
 #include "engine/nav/nav_service.h"
 #include "engine/physics/box_collider.h"
 #include "game/ai/ai_controller.h"
+#include "game/ai/ai_data_about_player.h"
 #include "game/ai/character_figure.h"
+#include "game/story/dialogs_helper.h"
 #include "support/result_check.h"
 
 namespace game {
@@ -332,6 +334,100 @@ TEST_F(PoseTest, ASearchingHeadSweepsBothWaysAndATalkingHandMoves) {
   seeker->aiState = AI_State::Walk;
   StepSeconds(1);
   EXPECT_NEAR(figure->headYaw(), 0, 1e-3f);
+}
+
+TEST_F(PoseTest, AStunnedCharactersMarkerHangsOverItsHeadAndItsSparksLieWithIt) {
+  struct Case {
+    const char* prefab;
+    bool falls;          // a human lies down; a machine sags where it stands
+    float markerHeight;  // where the prefab hangs the marker
+  };
+  const Case cases[] = {{"prefabs/ai_guard.json", true, 2.25f},
+                        {"prefabs/ai_boss.json", true, 2.25f},
+                        {"prefabs/ai_neutral_b.json", true, 2.25f},
+                        {"prefabs/ai_robot.json", false, 2.2f}};
+  float x = -35;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.prefab);
+    AI_Controller* standing = Stand(k.prefab, x += 5);
+    AI_Controller* stunned = Stand(k.prefab, x += 5);
+    stunned->aiState = AI_State::Busy;
+    StepSeconds(1.5);
+    auto* figure = stunned->GetComponent<CharacterFigure>();
+    ASSERT_TRUE(figure->marker && figure->sparks);
+    const Figures up = Parts(standing), down = Parts(stunned);
+    // Standing, the marker is where the prefab puts it, over the head.
+    Transform* upMarker = standing->GetComponent<CharacterFigure>()->marker.get();
+    EXPECT_NEAR(upMarker->localPosition().y, k.markerHeight, 1e-3f);
+    EXPECT_NEAR(upMarker->localPosition().z, 0, 1e-3f);
+    // Stunned, it hangs over the head where the head now is, as high above it.
+    const Vector3 head = down.neck->position(), marker = figure->marker->position();
+    const float above = upMarker->position().y - up.neck->position().y;
+    EXPECT_NEAR(marker.y - head.y, above, 0.05f);
+    EXPECT_NEAR(marker.x, head.x, 0.05f);
+    EXPECT_NEAR(marker.z, head.z, 0.05f);
+    if (k.falls) {
+      EXPECT_LT(marker.y, 1.3f) << "low over the body on the floor";
+      EXPECT_LT(marker.z - stunned->transform().position().z, -1.2f) << "where the head lies";
+    } else {
+      EXPECT_LT(marker.y, upMarker->position().y - 0.05f) << "bowed with the head";
+    }
+    // The sparks go down with the body: every one of them lower than it was.
+    Transform* upSparks = standing->GetComponent<CharacterFigure>()->sparks.get();
+    ASSERT_EQ(figure->sparks->childCount(), upSparks->childCount());
+    for (int i = 0; i < figure->sparks->childCount(); ++i) {
+      const float was = upSparks->GetChild(i)->position().y;
+      const float now = figure->sparks->GetChild(i)->position().y;
+      if (k.falls)
+        EXPECT_LT(now, 0.7f) << "spark " << i << " on the lying body";
+      else
+        EXPECT_LE(now, was + 1e-3f) << "spark " << i;
+    }
+    // Up again, both are back where they were.
+    stunned->aiState = AI_State::Wait;
+    StepSeconds(2);
+    EXPECT_NEAR((figure->marker->localPosition() - upMarker->localPosition()).magnitude(), 0,
+                0.02f);
+    EXPECT_NEAR((figure->sparks->GetChild(0)->position() - stunned->transform().position() -
+                 (upSparks->GetChild(0)->position() - standing->transform().position()))
+                    .magnitude(),
+                0, 0.02f);
+  }
+}
+
+TEST_F(PoseTest, ATalkingCharacterLooksAtThePlayerWhileTheDialogRuns) {
+  GameObject* player = Make("Player");
+  AIDataAboutPlayer::playerTransform = &player->transform();
+  AI_Controller* talker = Stand("prefabs/ai_neutral.json", 0);
+  auto* dialog = talker->gameObject().AddComponent<DialogsHelper>();
+  talker->dialogsHelper = dialog;
+  auto* figure = talker->GetComponent<CharacterFigure>();
+  struct Case {
+    const char* what;
+    Vector3 player;  // from the talker, which faces +z
+    bool talking, inDialog;
+    float yaw;  // the head's, relative to the body (pitch: the player's eyes at 1.6 m)
+  };
+  const Case cases[] = {
+      {"the player half right, the dialog on", {2, 0, 2}, true, true, 45},
+      {"the player a third left", {-1.1547f, 0, 2}, true, true, -30},
+      {"behind on the right: the limit", {2, 0, -2}, true, true, 70},
+      {"the dialog over: ahead again", {2, 0, 2}, true, false, 0},
+      {"not talking: ahead", {2, 0, 2}, false, true, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    player->transform().position(talker->transform().position() + k.player);
+    talker->aiState = k.talking ? AI_State::Talk : AI_State::Wait;
+    dialog->dialogInProcess = k.inDialog;
+    StepSeconds(1.5);
+    EXPECT_NEAR(figure->headYaw(), k.yaw, 1.0f);
+    const Vector3 face =
+        engine::Quaternion::Inverse(talker->transform().rotation()) * figure->head->forward();
+    EXPECT_NEAR(std::atan2(face.x, face.z) * 57.29578f, k.yaw, 1.0f);
+  }
+  dialog->dialogInProcess = false;
+  AIDataAboutPlayer::playerTransform = nullptr;
 }
 
 TEST_F(PoseTest, EveryCharacterPrefabHasAFigureWithItsPivots) {
