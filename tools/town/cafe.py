@@ -256,11 +256,25 @@ def furniture():
     out.append(plain("CafeRug", (4.6, FLOOR_TOP + 0.005, DOOR_Z), (3.0, 0.01, 2.0), "#7B2D26"))
     # Change someone left on the middle table: the first money a player finds in town.
     for i, (dx, dz) in enumerate([(-0.15, -0.1), (0.1, 0.12), (0.18, -0.16)]):
-        out.append(prefab("prefabs/items/MoneyWorld.json", f"CafeTipMoney{i}",
-                          pos=(5.6 + dx, FLOOR_TOP + TABLE_TOP + 0.02, 3.4 + dz),
-                          components=[{"type": "InventoryItemObject", "storylineObject": True,
-                                       "itemID": f"cafe-tip-{i}"}]))
+        out.append(money(f"CafeTipMoney{i}", f"cafe-tip-{i}",
+                         (5.6 + dx, FLOOR_TOP + TABLE_TOP + 0.02, 3.4 + dz)))
+    # More forgotten on the two window tables.
+    for side, z in (("North", 11.6), ("South", 4.2)):
+        for i, (dx, dz) in enumerate([(-0.12, 0.05), (0.14, -0.08), (0.02, 0.18)]):
+            out.append(money(f"CafeWindow{side}Money{i}", f"cafe-window-{side.lower()}-{i}",
+                             (2.6 + dx, FLOOR_TOP + TABLE_TOP + 0.02, z + dz)))
     return out
+
+
+# The town's money, one unit a note, as the shop counts it: enough for everything the
+# barman sells (the goods' prices are the item definitions'), with a note to spare.
+MONEY_PREFAB = "prefabs/items/MoneyWorld.json"
+
+
+def money(name, ident, pos):
+    return prefab(MONEY_PREFAB, name, pos=pos,
+                  components=[{"type": "InventoryItemObject", "storylineObject": True,
+                               "itemID": ident}])
 
 
 COUNTER_X = 9.8  # the counter's centre line; the barman works east of it
@@ -287,8 +301,13 @@ def bar():
             plain("Group1", (-0.25, 0.25, 0.15), (0.06, 0.06, 0.06), "#2E2A28"),
             plain("Light", (-0.23, 0.42, 0), (0.01, 0.04, 0.3), "#7CFF9A", emission="#2ECC71"),
         ], pos=(back_x, 0.9, 9.0)),
+        # A tray of change on the guests' side of the counter, by the stools.
+        box("CafeChangeTray", (COUNTER_X - 0.25, 1.15, 7.0), (0.24, 0.02, 0.46), "#F4F1E8"),
         plain("CafeMenuBoard", (X1 - WALL - 0.03, 2.45, 4.0), (0.04, 1.0, 2.4), "#2B2B2B"),
     ]
+    for i in range(5):
+        out.append(money(f"CafeCounterMoney{i}", f"cafe-counter-{i}",
+                         (COUNTER_X - 0.25, 1.17, 7.0 + 0.085 * (i - 2))))
     for i in range(4):
         out.append(plain(f"CafeMenuLine{i}", (X1 - WALL - 0.06, 2.75 - i * 0.2, 3.9),
                          (0.01, 0.05, 1.5 - 0.25 * (i % 2)), "#F4F1E8"))

@@ -87,23 +87,23 @@ class ShopStreet : public testing_support::UiTest {
 };
 
 TEST_F(ShopStreet, TheVendingMachineSellsADrinkForMoney) {
-  Arrive(40);
+  Arrive(4);
   Tap(HudButton("InteractBtn"));
   StepSeconds(1);
   ASSERT_TRUE(shop->panelIsActive);
   EXPECT_EQ(shop->goodName->text, "EnergyDrink");
-  EXPECT_EQ(shop->goodPrice->text, "25$");
-  EXPECT_EQ(shop->avaliableMoney->text, "Money: 40$");
+  EXPECT_EQ(shop->goodPrice->text, "3$");
+  EXPECT_EQ(shop->avaliableMoney->text, "Money: 4$");
   EXPECT_TRUE(shop->buyBtn->interactable());
 
   Tap(shop->buyBtn.get());
   EXPECT_EQ(Drinks(), 1);
-  EXPECT_EQ(bar->GetMoney(), 15);
-  EXPECT_EQ(shop->avaliableMoney->text, "Money: 15$");
+  EXPECT_EQ(bar->GetMoney(), 1);
+  EXPECT_EQ(shop->avaliableMoney->text, "Money: 1$");
   EXPECT_FALSE(shop->buyBtn->interactable());
   Tap(shop->buyBtn.get());  // off: a second drink is not paid for
   EXPECT_EQ(Drinks(), 1);
-  EXPECT_EQ(bar->GetMoney(), 15);
+  EXPECT_EQ(bar->GetMoney(), 1);
 
   // The message waits under the open panel and comes once it has closed.
   EXPECT_FALSE(BoxShows("The item has been added to your inventory.", 1));
@@ -129,18 +129,18 @@ TEST_F(ShopStreet, EscapeClosesTheShopAndDoesNotPauseUnderIt) {
 }
 
 TEST_F(ShopStreet, WithoutEnoughMoneyTheDrinkCannotBeBought) {
-  Arrive(20);
+  Arrive(2);
   Tap(HudButton("InteractBtn"));
   StepSeconds(1);
   ASSERT_TRUE(shop->panelIsActive);
   EXPECT_FALSE(shop->buyBtn->interactable());
   Tap(shop->buyBtn.get());
   EXPECT_EQ(Drinks(), 0);
-  EXPECT_EQ(bar->GetMoney(), 20);
+  EXPECT_EQ(bar->GetMoney(), 2);
 }
 
 TEST_F(ShopStreet, TheStreetTraderSellsAfterHerGreeting) {
-  Arrive(50);
+  Arrive(3);
   Turn(49);  // from the vending machine to the trader at her stall
   Tap(HudButton("InteractBtn"));
   EXPECT_TRUE(DialogsHelper::inTalk);
@@ -157,14 +157,14 @@ TEST_F(ShopStreet, TheStreetTraderSellsAfterHerGreeting) {
             (std::vector<std::string>{
                 "Street trader Nia", "Nia: Looking for something? Have a look at what I've got."}));
   EXPECT_EQ(shop->goodName->text, "FoodPack");
-  EXPECT_EQ(shop->goodPrice->text, "30$");
+  EXPECT_EQ(shop->goodPrice->text, "3$");
   Tap(shop->nextBtn.get());
   Tap(shop->nextBtn.get());
   EXPECT_EQ(shop->goodName->text, "ElectromagneticTrap");
-  EXPECT_FALSE(shop->buyBtn->interactable());  // 120$ against 50$
+  EXPECT_FALSE(shop->buyBtn->interactable());  // 4$ against 3$
   Tap(shop->nextBtn.get());
   Tap(shop->buyBtn.get());
-  EXPECT_EQ(bar->GetMoney(), 20);
+  EXPECT_EQ(bar->GetMoney(), 0);
   EXPECT_NE(bar->GetItemByType(ItemType::FoodPack), nullptr);
 }
 

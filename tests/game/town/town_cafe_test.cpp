@@ -241,7 +241,7 @@ class TownCafeBarman : public TownCafe {
 };
 
 TEST_F(TownCafeBarman, SellsOnlyAfterHisGreetingAndOnlyWhatTheMoneyCovers) {
-  Arrive(30);
+  Arrive(3);
   ShopPanel* shop = ShopPanel::Instance();
   ASSERT_TRUE(shop);
   EXPECT_FALSE(shop->panelIsActive);
@@ -252,12 +252,12 @@ TEST_F(TownCafeBarman, SellsOnlyAfterHisGreetingAndOnlyWhatTheMoneyCovers) {
   struct Good {
     const char* name;
     const char* price;
-    bool affordable;  // with 30 in money
+    bool affordable;  // with 3 in money
   };
-  const Good goods[] = {{"EnergyDrink", "25$", true},
-                        {"FoodPack", "30$", true},
-                        {"Battery", "20$", true},
-                        {"ElectromagneticTrap", "120$", false}};
+  const Good goods[] = {{"EnergyDrink", "3$", true},
+                        {"FoodPack", "3$", true},
+                        {"Battery", "2$", true},
+                        {"ElectromagneticTrap", "4$", false}};
   for (const Good& g : goods) {
     SCOPED_TRACE(g.name);
     EXPECT_EQ(shop->goodName->text, g.name);
@@ -266,10 +266,10 @@ TEST_F(TownCafeBarman, SellsOnlyAfterHisGreetingAndOnlyWhatTheMoneyCovers) {
     Tap(shop->nextBtn.get());
   }
 
-  // Back at the drink: bought, 5 left, and the battery is now out of reach.
+  // Back at the drink: bought, nothing left, and the battery is now out of reach.
   EXPECT_EQ(shop->goodName->text, "EnergyDrink");
   Tap(shop->buyBtn.get());
-  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), 5);
+  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), 0);
   ASSERT_NE(InventoryUI::Instance()->GetItemByType(ItemType::EnrgyDrink), nullptr);
   EXPECT_FALSE(shop->buyBtn->interactable());
   Tap(shop->prevBtn.get());
@@ -278,7 +278,7 @@ TEST_F(TownCafeBarman, SellsOnlyAfterHisGreetingAndOnlyWhatTheMoneyCovers) {
   EXPECT_EQ(shop->goodName->text, "Battery");
   EXPECT_FALSE(shop->buyBtn->interactable());
   Tap(shop->buyBtn.get());
-  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), 5) << "a disabled Buy spends nothing";
+  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), 0) << "a disabled Buy spends nothing";
   EXPECT_EQ(InventoryUI::Instance()->GetItemByType(ItemType::Battery), nullptr);
   Tap(shop->closeBtn.get());
   StepSeconds(1);
@@ -300,7 +300,7 @@ TEST_F(TownCafeBarman, WithoutMoneyTheShopOpensButSellsNothing) {
 }
 
 TEST_F(TownCafeBarman, TheVendingMachineInFrontSellsADrink) {
-  Arrive(30);
+  Arrive(4);
   PlaceAt({5.0f, 0, 13.0f}, 90);  // on the sidewalk, facing the machine by the cafe's wall
   ASSERT_TRUE(LookAtUntilTargeted("CafeVendingMachine"));
   PressKey(engine::Key::E);
@@ -310,8 +310,81 @@ TEST_F(TownCafeBarman, TheVendingMachineInFrontSellsADrink) {
   ASSERT_EQ(shop->inventoryItems.size(), 1u);
   EXPECT_EQ(shop->goodName->text, "EnergyDrink");
   Tap(shop->buyBtn.get());
-  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), 5);
+  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), 1);
   EXPECT_NE(InventoryUI::Instance()->GetItemByType(ItemType::EnrgyDrink), nullptr);
+}
+
+// The money a new player finds lying in the cafe pays for everything the barman sells: each
+// note is picked up as a player does (walk up, look at it, Grab), then every good is bought.
+TEST_F(TownCafeBarman, ANewGameFindsMoneyEnoughInTheCafeForEverythingTheBarmanSells) {
+  LoadNewGameFromMenu();
+  FinishIntro();
+  for (const char* key : {"InteractHelp", "UseHelp", "GrabHelp", "ThrowHelp", "InventoryHelp",
+                          "BeDiscreetHelp", "TrapHelp"})
+    engine::Preferences::SetInt(key, 1);
+  std::vector<InventoryItemObject*> notes;
+  for (const auto& item : InventorySystem::Instance()->instantiatedWorldObjects)
+    if (item && item->inventoryItemDefinition->itemType == ItemType::Money)
+      notes.push_back(item.get());
+  DialogsHelper* barman = Comp<DialogsHelper>("CafeBarman");
+  ASSERT_TRUE(barman);
+  std::int32_t prices = 0;
+  for (const auto& good : barman->goodsList) prices += good->itemPrice;
+  ASSERT_GT(prices, 0);
+  EXPECT_GE(static_cast<std::int32_t>(notes.size()), prices) << "the town's money buys it all";
+
+  // Where a player stands to reach each pile (world positions; the cafe's lot is at 8, 12).
+  struct Spot {
+    const char* pile;
+    Vector3 stand;
+    float yaw;
+  };
+  const Spot spots[] = {{"CafeTipMoney", {13.6f, 0.05f, 14.6f}, 0},
+                        {"CafeWindowNorthMoney", {11.5f, 0.05f, 23.6f}, 270},
+                        {"CafeWindowSouthMoney", {11.5f, 0.05f, 16.2f}, 270},
+                        {"CafeCounterMoney", {16.8f, 0.05f, 19.0f}, 90}};
+  FirstPersonRaycaster* ray = FirstPersonRaycaster::Instance();
+  std::int32_t picked = 0;
+  for (InventoryItemObject* note : notes) {
+    const std::string name = note->gameObject().name();
+    SCOPED_TRACE(name);
+    const Spot* spot = nullptr;
+    for (const Spot& s : spots)
+      if (name.rfind(s.pile, 0) == 0) spot = &s;
+    ASSERT_TRUE(spot) << "money lies where no test walks";
+    PlaceAt(spot->stand, spot->yaw);
+    const engine::Ref<InventoryItemObject> wanted = note;
+    bool aimed = false;
+    for (int frame = 0; frame < 240 && !aimed; ++frame) {
+      LookStep(note->transform().position(), true);
+      aimed = ray->inventoryItemObject.get() == note;
+    }
+    StopLooking();
+    ASSERT_TRUE(aimed) << "the note is in reach of the view";
+    PressKey(engine::Key::F);
+    EXPECT_FALSE(wanted) << "grabbed";
+    EXPECT_EQ(InventoryUI::Instance()->GetMoney(), ++picked);
+  }
+
+  // The intro's hints first; then the barman's greeting and his shop.
+  for (int frame = 0; frame < 120 * 60; ++frame) {
+    Step();
+    if (CanvasUIController::Instance()->MassageListCount() == 0 && !MassageBox::Instance()->Busy())
+      break;
+  }
+  EXPECT_TRUE(GreetTheBarman());
+  ShopPanel* shop = ShopPanel::Instance();
+  ASSERT_TRUE(shop->panelIsActive);
+  const std::vector<ItemType> goods = {ItemType::EnrgyDrink, ItemType::FoodPack, ItemType::Battery,
+                                       ItemType::ElectromagneticTrap};
+  for (ItemType type : goods) {
+    SCOPED_TRACE(shop->goodName->text);
+    EXPECT_TRUE(shop->buyBtn->interactable());
+    Tap(shop->buyBtn.get());
+    EXPECT_NE(InventoryUI::Instance()->GetItemByType(type), nullptr) << "bought";
+    Tap(shop->nextBtn.get());
+  }
+  EXPECT_EQ(InventoryUI::Instance()->GetMoney(), picked - prices);
 }
 
 // A new game: a continued one takes the scene's loose items away and brings back the saved.
