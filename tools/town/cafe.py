@@ -267,7 +267,7 @@ def furniture():
 
 
 # The town's money, one unit a note, as the shop counts it: enough for everything the
-# barman sells (the goods' prices are the item definitions'), with a note to spare.
+# barman sells (the goods' prices are the item definitions'), with two to spare.
 MONEY_PREFAB = "prefabs/items/MoneyWorld.json"
 
 
