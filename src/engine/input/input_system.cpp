@@ -84,7 +84,38 @@ void InputSystem::bindings(InputBindings b) {
   actionUp_.assign(bindings_.actions.size(), 0);
 }
 
+void InputSystem::Tell(InputCall::Kind kind, std::string_view name, float value) {
+  if (!tap_) return;
+  InputCall call;
+  call.kind = kind;
+  call.name = std::string(name);
+  call.value = value;
+  tap_->OnInput(call);
+}
+
+void InputSystem::Apply(const InputCall& call) {
+  switch (call.kind) {
+    case InputCall::Kind::Event:
+      return Push(call.event);
+    case InputCall::Kind::SetAxis:
+      return SetScriptedAxis(call.name, call.value);
+    case InputCall::Kind::ClearAxis:
+      return ClearScriptedAxis(call.name);
+    case InputCall::Kind::ClearAxes:
+      return ClearScriptedAxes();
+    case InputCall::Kind::PressAction:
+      return PressAction(call.name);
+    case InputCall::Kind::ReleaseAction:
+      return ReleaseAction(call.name);
+  }
+}
+
 void InputSystem::Push(const InputEvent& event) {
+  if (tap_) {
+    InputCall call;
+    call.event = event;
+    tap_->OnInput(call);
+  }
   queue_.push_back({event});
 }
 
@@ -345,6 +376,7 @@ bool InputSystem::GetActionUp(std::string_view name) const {
 }
 
 void InputSystem::SetScriptedAxis(std::string_view name, float value) {
+  Tell(InputCall::Kind::SetAxis, name, value);
   if (name != kAxisHorizontal && name != kAxisVertical && name != kAxisLookHorizontal &&
       name != kAxisLookVertical) {
     if (reportedUnknown_.insert(std::string(name)).second)
@@ -355,15 +387,18 @@ void InputSystem::SetScriptedAxis(std::string_view name, float value) {
 }
 
 void InputSystem::ClearScriptedAxis(std::string_view name) {
+  Tell(InputCall::Kind::ClearAxis, name);
   auto it = scripted_.find(name);
   if (it != scripted_.end()) scripted_.erase(it);
 }
 
 void InputSystem::ClearScriptedAxes() {
+  Tell(InputCall::Kind::ClearAxes);
   scripted_.clear();
 }
 
 void InputSystem::PressAction(std::string_view name) {
+  Tell(InputCall::Kind::PressAction, name);
   int i = ActionIndex(name);
   if (i < 0) {
     Debug::Log("Input action \"" + std::string(name) + "\" is not bound");
@@ -373,6 +408,7 @@ void InputSystem::PressAction(std::string_view name) {
 }
 
 void InputSystem::ReleaseAction(std::string_view name) {
+  Tell(InputCall::Kind::ReleaseAction, name);
   int i = ActionIndex(name);
   if (i >= 0) queue_.push_back({{}, i, false});
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input/input_bindings.h"
+#include "engine/input/input_call.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_event.h"
 #include "engine/math/vector2.h"
@@ -101,6 +102,12 @@ class InputSystem {
   void PressAction(std::string_view name);
   void ReleaseAction(std::string_view name);
 
+  // A recorder: told of every event pushed and every scripted call, in the order they come,
+  // before they take effect. None (the default) tells nobody. Must outlive its use here.
+  void SetTap(InputTap* tap) { tap_ = tap; }
+  // Hands a recorded call back in, as the call it records would.
+  void Apply(const InputCall& call);
+
   // The system the `Input` statics read (the current world's), or none.
   static InputSystem* Current() { return current_; }
   static void SetCurrent(InputSystem* system) { current_ = system; }
@@ -137,7 +144,9 @@ class InputSystem {
   InputBindings bindings_;
   PointerSink* pointers_ = nullptr;
   ActionSink* actions_ = nullptr;
+  void Tell(InputCall::Kind kind, std::string_view name = {}, float value = 0);
   std::vector<Pending> queue_;
+  InputTap* tap_ = nullptr;
 
   std::bitset<static_cast<size_t>(Key::Count)> keys_, keysDown_, keysUp_;
   std::bitset<static_cast<size_t>(MouseButton::Count)> mouseButtons_;
