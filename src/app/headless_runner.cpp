@@ -1,18 +1,55 @@
 #include "headless_runner.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <random>
 
+#include "continue_check.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input_service.h"
+#include "engine/input/input_system.h"
+#include "engine/math/random.h"
 #include "engine/prefs/preferences.h"
 #include "exit_codes.h"
 #include "game_data.h"
+#include "run_recording.h"
 #include "start_scene.h"
 
 namespace app {
+namespace {
+
+// A replay's player files: a folder of its own, so the run starts as fresh as the recorded
+// one and the player's real game is left alone. Gone when the replay ends.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+// Prints the end-of-run hash; for a replay, compares it with the recording's.
+int ReportEnd(const RunOptions& options, const engine::InputRecording* replayed,
+              InputRecorder* recorder, int framesDone) {
+  const std::string hash = EndOfRunHash();
+  std::printf("State hash after %d frames: %s\n", framesDone, hash.c_str());
+  if (recorder) recorder->End(framesDone, hash);
+  if (!replayed || !replayed->ended) return kExitOk;
+  if (replayed->endHash == hash) {
+    std::printf("Replay of %s: the same state as the recorded run\n", options.replay.c_str());
+    return kExitOk;
+  }
+  std::printf("Replay of %s: the state differs from the recorded run's (%s)\n",
+              options.replay.c_str(), replayed->endHash.c_str());
+  return kExitCheckFailed;
+}
+
+}  // namespace
 
 engine::Result<int> FramesToRun(const RunOptions& options) {
   if (options.frames) return *options.frames;
@@ -44,11 +81,36 @@ engine::Result<void> PrepareApplication(const RunOptions& options) {
       !prefs) {
     std::fprintf(stderr, "hushtown: %s\n", prefs.error().Text().c_str());
   }
+  if (options.seed) engine::Random::InitState(*options.seed);
   return {};
 }
 
-int RunHeadless(const RunOptions& options) {
-  const engine::Result<int> frames = FramesToRun(options);
+int RunHeadless(const RunOptions& commandLine) {
+  RunOptions options = commandLine;
+  std::optional<engine::InputRecording> replayed;
+  ScratchFolder scratch;
+  if (!options.replay.empty()) {
+    engine::Result<engine::InputRecording> read = engine::ReadInputRecording(options.replay);
+    engine::Result<void> used =
+        read ? UseRecordedSettings(*read, options) : engine::Result<void>(read.error());
+    if (!used) {
+      const engine::Error& e = used.error();
+      std::fprintf(stderr, "hushtown: %s\n",
+                   (e.place.empty() ? options.replay + ": " + e.message : e.Text()).c_str());
+      return kExitUsage;
+    }
+    replayed = std::move(*read);
+    if (options.dataDir.empty()) {
+      scratch.path = std::filesystem::temp_directory_path() /
+                     ("hushtown-replay-" + std::to_string(::getpid()));
+      std::filesystem::remove_all(scratch.path);
+      options.dataDir = scratch.path.string();
+    }
+  }
+  if (!options.record.empty() && !options.seed) options.seed = std::random_device{}();
+
+  const engine::Result<int> frames =
+      replayed ? engine::Result<int>(RecordedFrames(*replayed)) : FramesToRun(options);
   if (!frames) {
     std::fprintf(stderr, "hushtown: %s\n", frames.error().Text().c_str());
     return kExitUsage;
@@ -61,15 +123,44 @@ int RunHeadless(const RunOptions& options) {
   engine::WorldOptions wo;
   wo.clock = std::make_unique<engine::FixedStepClock>(options.fixedDt);
   engine::World world(std::move(wo));
+  engine::InputSystem& input = world.GetService<engine::InputService>().system();
+
+  std::unique_ptr<InputRecorder> recorder;
+  if (!options.record.empty()) {
+    auto opened =
+        InputRecorder::Open(options.record, RecordingSettings(options, *options.seed), input);
+    if (!opened) {
+      std::fprintf(stderr, "hushtown: %s\n", opened.error().Text().c_str());
+      return kExitUsage;
+    }
+    recorder = std::move(*opened);
+  }
+  std::optional<InputPlayer> player;
+  if (replayed) player.emplace(*replayed, input);
 
   if (engine::Result<void> loaded = LoadStartScene(options.scene); !loaded) {
     std::fprintf(stderr, "hushtown: %s\n", loaded.error().Text().c_str());
     return kExitDataNotLoaded;
   }
-  for (int i = 0; i < *frames && !engine::Application::quitRequested(); ++i) world.Tick();
+  std::optional<ContinueEachQuest> check;
+  if (options.continueEachQuest) check.emplace();
+  int done = 0;
+  for (; done < *frames && !engine::Application::quitRequested(); ++done) {
+    if (recorder) recorder->BeforeFrame(done);
+    if (player) player->BeforeFrame(done);
+    if (check && (check->BeforeFrame(), check->failed())) break;
+    world.Tick();
+  }
   engine::Debug::Log("Headless run ended after " + std::to_string(engine::Time::frameCount()) +
                      " frames");
-  return kExitOk;
+  int code = kExitOk;
+  if (recorder || replayed)
+    code = ReportEnd(options, replayed ? &*replayed : nullptr, recorder.get(), done);
+  if (check) {
+    std::printf("Continue checks passed: %d\n", check->passed());
+    if (check->failed()) code = kExitCheckFailed;
+  }
+  return code;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,11 @@ struct RunOptions {
   std::string gameData;           // the game's data; empty: $HUSHTOWN_GAME_DATA or the built one
   std::string lang;               // the device language to pretend ("ru", "es", "en")
   bool verbose = false;
-  bool offline = false;  // the device reports no network (no remote advert switch)
+  bool offline = false;               // the device reports no network (no remote advert switch)
+  std::optional<std::uint32_t> seed;  // the game's random numbers; none: unseeded
+  std::string record;                 // write the run's input to this file
+  std::string replay;                 // play this recording back instead of the command line's run
+  bool continueEachQuest = false;     // go to the menu and back at every quest start, and compare
 };
 
 // The bounds of the command line's times: a frame of a millisecond to a second, and a
@@ -36,7 +41,9 @@ engine::Result<void> PrepareApplication(const RunOptions& options);
 
 // Runs the game without a window on a fixed-step clock. Returns an exit code of
 // exit_codes.h: 0 when the run ended, 2 (with one line on stderr) when the game data
-// or the scene cannot be loaded.
+// or the scene cannot be loaded. With `record` the input goes to that file, and the state's
+// hash is printed at the end; with `replay` the recording's run is played again and its hash
+// printed: 1 when it differs from the recorded one, 64 when the recording cannot be read.
 int RunHeadless(const RunOptions& options);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -97,10 +98,30 @@ int ParseCommandLine(int argc, char** argv, app::RunOptions& options, app::Windo
   cli.add_flag("--soak", soak,
                "With --headless: a random player plays the game from the menu (default 600 s of "
                "game clock), checking every save and the counts of objects and routines");
-  cli.add_option("--seed", soakOptions.seed, "The soak's random seed (default 1)");
+  std::uint64_t seed = 0;
+  auto* seedOpt = cli.add_option("--seed", seed,
+                                 "Seed of the game's random numbers and of the soak's player "
+                                 "(default: the soak's 1; a plain run is unseeded)");
   bool keepGame = false;
   cli.add_flag("--keep-game", keepGame,
                "In a soak, never start a new game while there is one to continue");
+  cli.add_option("--record", options.record,
+                 "Write every input of the run, with its frame, into this file (attach it to a "
+                 "bug report); prints the game state's hash at the end");
+  cli.add_option("--replay", options.replay,
+                 "Play a recording back from the scene and settings it holds and print the game "
+                 "state's hash at the end: exit 1 when it differs from the recorded run's "
+                 "(with --record, the replayed input is recorded again)")
+      ->excludes(framesOpt)
+      ->excludes(secondsOpt)
+      ->excludes(seedOpt)
+      ->excludes("--scene")
+      ->excludes("--fixed-dt")
+      ->excludes("--lang")
+      ->excludes("--offline");
+  cli.add_flag("--continue-each-quest", options.continueEachQuest,
+               "At every quest start go to the menu through the pause panel, continue, and "
+               "check that the game came back as it was (exit 1 naming each difference)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -109,6 +130,12 @@ int ParseCommandLine(int argc, char** argv, app::RunOptions& options, app::Windo
     std::fprintf(stderr, "hushtown: %s (see --help)\n", e.what());
     return app::kExitUsage;
   }
+  if (*seedOpt) {
+    soakOptions.seed = seed;
+    // The game's generator takes 32 bits: both halves count, so no two small seeds collide.
+    options.seed = static_cast<std::uint32_t>(seed ^ (seed >> 32));
+  }
+  if (!options.record.empty() || !options.replay.empty()) headless = true;
   if (*framesOpt) options.frames = frames;
   if (*secondsOpt) options.seconds = seconds;
   if (soak && !*framesOpt && !*secondsOpt) options.seconds = 600;
