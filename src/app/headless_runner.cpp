@@ -121,7 +121,10 @@ int RunHeadless(const RunOptions& commandLine) {
   }
 
   engine::WorldOptions wo;
-  wo.clock = std::make_unique<engine::FixedStepClock>(options.fixedDt);
+  if (replayed)
+    wo.clock = std::make_unique<PlaybackClock>(*replayed, options.fixedDt);
+  else
+    wo.clock = std::make_unique<engine::FixedStepClock>(options.fixedDt);
   engine::World world(std::move(wo));
   engine::InputSystem& input = world.GetService<engine::InputService>().system();
 
@@ -148,6 +151,7 @@ int RunHeadless(const RunOptions& commandLine) {
   for (; done < *frames && !engine::Application::quitRequested(); ++done) {
     if (recorder) recorder->BeforeFrame(done);
     if (player) player->BeforeFrame(done);
+    if (recorder) recorder->NoteScreen();
     if (check && (check->BeforeFrame(), check->failed())) break;
     world.Tick();
   }

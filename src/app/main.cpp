@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,9 @@ int ParseCommandLine(int argc, char** argv, app::RunOptions& options, app::Windo
     // The game's generator takes 32 bits: both halves count, so no two small seeds collide.
     options.seed = static_cast<std::uint32_t>(seed ^ (seed >> 32));
   }
-  if (!options.record.empty() || !options.replay.empty()) headless = true;
+  // A replay runs on the recorded clock, which only the headless runner has.
+  if (!options.replay.empty()) headless = true;
+  if (!options.record.empty() && !options.seed) options.seed = std::random_device{}();
   if (*framesOpt) options.frames = frames;
   if (*secondsOpt) options.seconds = seconds;
   if (soak && !*framesOpt && !*secondsOpt) options.seconds = 600;

@@ -1,10 +1,12 @@
 #include "run_recording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/input/input_system.h"
 #include "game/state_snapshot/game_state.h"
 
@@ -97,6 +99,27 @@ void InputRecorder::BeforeFrame(int framesDone) {
   frame_ = framesDone;
 }
 
+void InputRecorder::NoteScreen() {
+  // The interface lays itself out on the screen: a tap lands on what was there.
+  if (engine::Screen::width() != width_ || engine::Screen::height() != height_) {
+    width_ = engine::Screen::width();
+    height_ = engine::Screen::height();
+    out_ << engine::ScreenLine(frame_, width_, height_);
+  }
+}
+
+void InputRecorder::Step(double seconds) {
+  out_ << engine::StepLine(frame_, seconds);
+}
+
+double PlaybackClock::Advance() {
+  const auto& steps = recording_.steps;
+  double seconds = fixedDt_;
+  if (next_ < steps.size() && steps[next_].frame == frame_) seconds = steps[next_++].seconds;
+  ++frame_;
+  return seconds;
+}
+
 void InputRecorder::OnInput(const engine::InputCall& call) {
   out_ << "at " << frame_ << ' ' << engine::InputCallText(call) << '\n';
 }
@@ -108,13 +131,20 @@ void InputRecorder::End(int framesDone, const std::string& hash) {
 }
 
 void InputPlayer::BeforeFrame(int framesDone) {
+  const auto& screens = recording_.screens;
+  while (nextScreen_ < screens.size() && screens[nextScreen_].frame <= framesDone) {
+    engine::Screen::SetSize(screens[nextScreen_].width, screens[nextScreen_].height);
+    ++nextScreen_;
+  }
   while (next_ < recording_.entries.size() && recording_.entries[next_].frame <= framesDone)
     input_.Apply(recording_.entries[next_++].call);
 }
 
 int RecordedFrames(const engine::InputRecording& recording) {
   if (recording.ended) return recording.endFrame;
-  return recording.entries.empty() ? 0 : recording.entries.back().frame + 1;
+  int frames = recording.entries.empty() ? 0 : recording.entries.back().frame + 1;
+  if (!recording.steps.empty()) frames = std::max(frames, recording.steps.back().frame + 1);
+  return frames;
 }
 
 std::string EndOfRunHash() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/clock.h"
 #include "engine/core/result.h"
 #include "engine/input/input_recording.h"
 #include "headless_runner.h"
@@ -35,8 +36,12 @@ class InputRecorder : public engine::InputTap {
                                                              engine::InputSystem& input);
   ~InputRecorder() override;
 
-  // Called before each frame with the frames done so far.
+  // Called before each frame's input with the frames done so far.
   void BeforeFrame(int framesDone);
+  // Notes the screen's size when it has changed; called once the frame's size is set.
+  void NoteScreen();
+  // The length of the frame under way, for a run on the wall clock.
+  void Step(double seconds);
   void OnInput(const engine::InputCall& call) override;
   // The end line: the frames the run did and its state's hash.
   void End(int framesDone, const std::string& hash);
@@ -47,6 +52,36 @@ class InputRecorder : public engine::InputTap {
   std::ofstream out_;
   engine::InputSystem* input_;
   int frame_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+// The window's clock, telling the recorder each frame's length.
+class RecordingClock : public engine::Clock {
+ public:
+  void recorder(InputRecorder* r) { recorder_ = r; }
+  double Advance() override {
+    const double seconds = wall_.Advance();
+    if (recorder_) recorder_->Step(seconds);
+    return seconds;
+  }
+
+ private:
+  engine::WallClock wall_;
+  InputRecorder* recorder_ = nullptr;
+};
+
+// A replay's clock: the recorded frame lengths of a window's run, else the fixed step.
+class PlaybackClock : public engine::Clock {
+ public:
+  PlaybackClock(const engine::InputRecording& recording, double fixedDt)
+      : recording_(recording), fixedDt_(fixedDt) {}
+  double Advance() override;
+
+ private:
+  const engine::InputRecording& recording_;
+  double fixedDt_;
+  size_t next_ = 0;
+  int frame_ = 0;
 };
 
 // Hands a recording's calls back in, frame by frame.
@@ -54,13 +89,13 @@ class InputPlayer {
  public:
   InputPlayer(const engine::InputRecording& recording, engine::InputSystem& input)
       : recording_(recording), input_(input) {}
-  // Applies the calls that came after `framesDone` frames.
+  // Applies the calls that came after `framesDone` frames, and the screen's size then.
   void BeforeFrame(int framesDone);
 
  private:
   const engine::InputRecording& recording_;
   engine::InputSystem& input_;
-  size_t next_ = 0;
+  size_t next_ = 0, nextScreen_ = 0;
 };
 
 // The frames the recorded run lasted: its end line's, else up to its last call (a run that

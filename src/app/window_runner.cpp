@@ -13,12 +13,14 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input_service.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_service.h"
 #include "engine/render/virtual_display.h"
 #include "engine/render/window.h"
 #include "exit_codes.h"
+#include "run_recording.h"
 #include "start_scene.h"
 
 namespace app {
@@ -107,11 +109,25 @@ int RunWindowed(const WindowOptions& o) {
   if (!shooting) engine::AudioService::backendOptions({engine::AudioBackendKind::Device, "", 64});
 
   engine::WorldOptions wo;
-  if (shooting)
+  RecordingClock* recordingClock = nullptr;
+  if (shooting) {
     wo.clock = std::make_unique<engine::FixedStepClock>(o.run.fixedDt);
-  else
-    wo.clock = std::make_unique<engine::WallClock>();
+  } else {
+    auto clock = std::make_unique<RecordingClock>();
+    recordingClock = clock.get();
+    wo.clock = std::move(clock);
+  }
   engine::World world(std::move(wo));
+  std::unique_ptr<InputRecorder> recorder;
+  if (!shooting && !o.run.record.empty()) {
+    engine::InputRecording settings = RecordingSettings(o.run, *o.run.seed);
+    settings.settings.emplace_back("clock", "wall");
+    auto opened = InputRecorder::Open(o.run.record, settings,
+                                      world.GetService<engine::InputService>().system());
+    if (!opened) return Fail(kExitUsage, opened.error().Text());
+    recorder = std::move(*opened);
+    recordingClock->recorder(recorder.get());
+  }
   engine::RenderService& render = world.GetService<engine::RenderService>();
   render.device(device.get());
   render.overlayVisible(o.overlay);
@@ -130,16 +146,26 @@ int RunWindowed(const WindowOptions& o) {
   if (shooting) {
     code = TakeScreenshot(o, world, *device);
   } else {
-    while (window->PollEvents() && !engine::Application::quitRequested()) {
+    int done = 0;
+    for (;; ++done) {
+      if (recorder) recorder->BeforeFrame(done);
+      if (!window->PollEvents() || engine::Application::quitRequested()) break;
       if (window->TakeOverlayToggle()) render.overlayVisible(!render.overlayVisible());
       int w = window->drawableWidth(), h = window->drawableHeight();
       engine::Screen::SetSize(w, h);
       device->DrawToWindow(w, h);
+      if (recorder) recorder->NoteScreen();
       world.Tick();
       window->SwapBuffers();
     }
     engine::Debug::Log("Window closed after " + std::to_string(engine::Time::frameCount()) +
                        " frames");
+    if (recorder) {
+      const std::string hash = EndOfRunHash();
+      std::printf("State hash after %d frames: %s\n", done, hash.c_str());
+      recordingClock->recorder(nullptr);
+      recorder->End(done, hash);
+    }
   }
   render.device(nullptr);
   return code;

@@ -123,6 +123,18 @@ class Words {
     }
     return v;
   }
+  std::optional<double> Double(const char* what) {
+    auto w = Word(what);
+    if (!w) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(w->c_str(), &end);
+    if (w->empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
+      Fail(std::string(what) + " \"" + *w + "\" is not a finite number");
+      return std::nullopt;
+    }
+    return v;
+  }
   std::optional<Vector2> Point(const char* what) {
     auto x = Real(what);
     if (!x) return std::nullopt;
@@ -292,11 +304,56 @@ std::optional<InputEvent> ParseEvent(InputEventType type, Words& w) {
   return std::nullopt;
 }
 
+// Reads "dt" and "screen" lines; false (with the failure in `w`) when they are wrong.
+bool ParseClockLine(const std::string& first, Words& w, InputRecording& r) {
+  auto frame = w.Integer<int>("frame");
+  if (!frame) return false;
+  if (*frame < 0) {
+    w.Fail("frame " + std::to_string(*frame) + " is negative");
+    return false;
+  }
+  if (first == "dt") {
+    auto seconds = w.Double("frame length");
+    if (!seconds || !w.Done()) return false;
+    if (*seconds < 0) {
+      w.Fail("a frame length is never negative");
+      return false;
+    }
+    if (!r.steps.empty() && *frame <= r.steps.back().frame) {
+      w.Fail("frame " + std::to_string(*frame) + " has its length already");
+      return false;
+    }
+    r.steps.push_back({*frame, *seconds});
+    return true;
+  }
+  auto width = w.Integer<int>("width");
+  auto height = width ? w.Integer<int>("height") : std::nullopt;
+  if (!height || !w.Done()) return false;
+  if (*width < 1 || *height < 1 || *width > 16384 || *height > 16384) {
+    w.Fail("a screen of " + std::to_string(*width) + " x " + std::to_string(*height) +
+           " pixels is no screen");
+    return false;
+  }
+  r.screens.push_back({*frame, *width, *height});
+  return true;
+}
+
 Error LineError(int line, const std::string& why) {
   return MakeError(why, "line " + std::to_string(line));
 }
 
 }  // namespace
+
+std::string StepLine(int frame, double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "dt %d %.17g\n", frame, seconds);
+  return text;
+}
+
+std::string ScreenLine(int frame, int width, int height) {
+  return "screen " + std::to_string(frame) + " " + std::to_string(width) + " " +
+         std::to_string(height) + "\n";
+}
 
 std::string InputRecording::Setting(const std::string& key, const std::string& fallback) const {
   for (const auto& [k, v] : settings)
@@ -359,6 +416,8 @@ std::string WriteInputRecording(const InputRecording& r) {
   for (const auto& [k, v] : r.settings) out += "setting " + Escape(k) + " " + Escape(v) + "\n";
   for (const auto& e : r.entries)
     out += "at " + std::to_string(e.frame) + " " + InputCallText(e.call) + "\n";
+  for (const auto& s : r.steps) out += StepLine(s.frame, s.seconds);
+  for (const auto& s : r.screens) out += ScreenLine(s.frame, s.width, s.height);
   if (r.ended) out += "end " + std::to_string(r.endFrame) + " hash " + r.endHash + "\n";
   return out;
 }
@@ -404,6 +463,8 @@ Result<InputRecording> ParseInputRecording(const std::string& text) {
       Result<InputCall> call = ParseInputCall(w.Rest());
       if (!call) return LineError(number, call.error().message);
       r.entries.push_back({*frame, std::move(*call)});
+    } else if (first == "dt" || first == "screen") {
+      if (!ParseClockLine(first, w, r)) return LineError(number, w.error());
     } else if (first == "end") {
       auto frame = w.Integer<int>("end frame");
       auto label = frame ? w.Word("\"hash\"") : std::nullopt;
@@ -417,7 +478,8 @@ Result<InputRecording> ParseInputRecording(const std::string& text) {
       r.endFrame = *frame;
       r.endHash = *hash;
     } else {
-      return LineError(number, "unknown line \"" + first + "\" (expected setting, at or end)");
+      return LineError(number,
+                       "unknown line \"" + first + "\" (expected setting, at, dt, screen or end)");
     }
   }
   if (!sawMagic) return MakeError("the file is empty: not an input recording");

@@ -25,6 +25,8 @@ namespace engine {
 //   at 50 pad-axis 0 LeftX 0.5          pad-button-down 0 South, pad-button-up, pad-removed 0
 //   at 60 set-axis Horizontal 0.5       clear-axis NAME, clear-axes, press NAME, release NAME
 //   at 61 focus-lost
+//   dt 61 0.0171                        a window's run: the real time frame 62 took (seconds)
+//   screen 0 1280 720                   a window's run: its size in pixels from frame 1 on
 //   end 600 hash 0123456789abcdef       the run's last frame and its game state's hash
 //
 // Setting keys and values, and the names of axes and actions, have '%', spaces and line
@@ -40,6 +42,19 @@ struct InputRecording {
 
   std::vector<std::pair<std::string, std::string>> settings;  // in file order
   std::vector<Entry> entries;                                 // in the order they came
+  // A run on the wall clock (the window) keeps each frame's length, and the window's size
+  // whenever it changed, both keyed by the frames done before them. A headless run has none:
+  // its frames all last the setting "fixed-dt".
+  struct Step {
+    int frame = 0;
+    double seconds = 0;
+  };
+  struct Screen {
+    int frame = 0;
+    int width = 0, height = 0;
+  };
+  std::vector<Step> steps;
+  std::vector<Screen> screens;
   bool ended = false;  // the end line was written (a run cut short has none)
   int endFrame = 0;
   std::string endHash;
@@ -57,6 +72,10 @@ Result<InputRecording> ParseInputRecording(const std::string& text);
 Result<InputRecording> ReadInputRecording(const std::filesystem::path& path);
 // Atomically: the old file stays whole until the new one is complete.
 Result<void> SaveInputRecording(const std::filesystem::path& path, const InputRecording& recording);
+
+// The line of a frame's length, and of the screen's size, with their line breaks.
+std::string StepLine(int frame, double seconds);
+std::string ScreenLine(int frame, int width, int height);
 
 // One call as its line's words after the frame ("key-down W"), and back.
 std::string InputCallText(const InputCall& call);

@@ -71,6 +71,8 @@ TEST(InputRecording, EveryKindOfInputComesBackExactly) {
   };
   for (size_t i = 0; i < calls.size(); ++i)
     r.entries.push_back({static_cast<int>(i / 3), calls[i]});
+  r.steps = {{0, 0.016}, {1, 1.0 / 3.0}, {7, 0}};
+  r.screens = {{0, 1280, 720}, {5, 1920, 1080}};
   r.ended = true;
   r.endFrame = 600;
   r.endHash = "0123456789abcdef";
@@ -84,6 +86,13 @@ TEST(InputRecording, EveryKindOfInputComesBackExactly) {
     EXPECT_EQ(back->entries[i].frame, r.entries[i].frame);
     ExpectSame(back->entries[i].call, calls[i]);
   }
+  ASSERT_EQ(back->steps.size(), 3u);
+  EXPECT_EQ(back->steps[1].frame, 1);
+  EXPECT_EQ(back->steps[1].seconds, 1.0 / 3.0);  // a frame's length to the last bit
+  ASSERT_EQ(back->screens.size(), 2u);
+  EXPECT_EQ(back->screens[1].frame, 5);
+  EXPECT_EQ(back->screens[1].width, 1920);
+  EXPECT_EQ(back->screens[1].height, 1080);
   EXPECT_TRUE(back->ended);
   EXPECT_EQ(back->endFrame, 600);
   EXPECT_EQ(back->endHash, "0123456789abcdef");
@@ -128,6 +137,11 @@ TEST(InputRecording, RefusesWhatItCannotReadNamingTheLine) {
       {head + "at 20 key-down W\nend 10 hash abc\n", "line 3", "before the last input"},
       {head + "end 10 sum abc\n", "line 2", "expected \"hash\""},
       {head + "jump 10\n", "line 2", "unknown line \"jump\""},
+      {head + "dt 5 -0.5\n", "line 2", "never negative"},
+      {head + "dt 5 inf\n", "line 2", "not a finite number"},
+      {head + "dt 5 0.1\ndt 5 0.1\n", "line 3", "frame 5 has its length already"},
+      {head + "screen 0 0 720\n", "line 2", "0 x 720 pixels is no screen"},
+      {head + "screen 0 1280\n", "line 2", "missing height"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
