@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "continue_check.h"
+#include "game/state_snapshot/continue_check.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -145,7 +145,7 @@ int RunHeadless(const RunOptions& commandLine) {
     std::fprintf(stderr, "hushtown: %s\n", loaded.error().Text().c_str());
     return kExitDataNotLoaded;
   }
-  std::optional<ContinueEachQuest> check;
+  std::optional<game::ContinueEachQuest> check;
   if (options.continueEachQuest) check.emplace();
   int done = 0;
   for (; done < *frames && !engine::Application::quitRequested(); ++done) {
@@ -161,7 +161,7 @@ int RunHeadless(const RunOptions& commandLine) {
   if (recorder || replayed)
     code = ReportEnd(options, replayed ? &*replayed : nullptr, recorder.get(), done);
   if (check) {
-    std::printf("Continue checks passed: %d\n", check->passed());
+    std::printf("Continue checks passed: %d, skipped: %d\n", check->passed(), check->skipped());
     if (check->failed()) code = kExitCheckFailed;
   }
   return code;

@@ -175,6 +175,8 @@ TEST(ContinueEachQuest, TheTownsFirstQuestComesBackFromTheMenuAsItWas) {
       Hushtown(f, "--scene 1 --seconds 90 --fixed-dt 0.02 --offline --continue-each-quest");
   EXPECT_EQ(o.code, 0) << o.out << o.err;
   EXPECT_THAT(o.out, HasSubstr("Continue check at quest FindInfo: the game came back as it was"));
-  EXPECT_THAT(o.out, HasSubstr("Continue checks passed: 1\n"));
+  EXPECT_THAT(o.out,
+              HasSubstr("Continue check at quest Arrival: skipped (the player had no control)"));
+  EXPECT_THAT(o.out, HasSubstr("Continue checks passed: 1, skipped: 1\n"));
   EXPECT_THAT(Slurp(f / o.player / "hushtown.log"), HasSubstr("save.dat File Loaded!!!"));
 }

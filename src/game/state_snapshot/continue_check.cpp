@@ -1,8 +1,9 @@
-#include "continue_check.h"
+#include "game/state_snapshot/continue_check.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/ads/house_advert.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -13,7 +14,7 @@
 #include "game/player/fps_animator_controller.h"
 #include "game/story/storyline.h"
 
-namespace app {
+namespace game {
 namespace {
 
 // The game scene's build index: where Continue goes back to.
@@ -25,14 +26,12 @@ constexpr int kSceneFrames = 60 * 60;
 // After the game scene is back: the save is restored one frame and an end of frame after the
 // start; the eyes open over about a second. The state is compared after that.
 constexpr int kSettleFrames = 90;
-// A pause that did not open (a panel was in front of the button) is tried again after the
-// player's own input has had this many frames.
-constexpr int kRetryFrames = 60;
+constexpr int kMenuFrames = 60;
 
 std::vector<std::string> ActiveQuests() {
   std::vector<std::string> names;
-  if (const game::Storyline* story = game::Storyline::Instance())
-    for (const game::Quest* q : story->activeQuests)
+  if (const Storyline* story = Storyline::Instance())
+    for (const Quest* q : story->activeQuests)
       if (q) names.push_back(q->questName);
   return names;
 }
@@ -47,6 +46,16 @@ engine::Vector2 Centre(const engine::Component& c) {
 
 bool Usable(const engine::Button* b) {
   return b && b->gameObject().activeInHierarchy() && b->interactable();
+}
+
+// An interstitial advert over the screen (leaving the pause shows one): a player closes it
+// before anything else can be tapped. Its close button, when it has one to tap now.
+const engine::Button* AdvertInTheWay() {
+  for (const engine::HouseAdvertView* ad : engine::FindObjectsOfType<engine::HouseAdvertView>()) {
+    if (ad->kind() == engine::HouseAdvertKind::Strip) continue;
+    if (const engine::Button* close = ad->closeButton(); Usable(close)) return close;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -72,65 +81,95 @@ void ContinueEachQuest::Fail(std::vector<std::string> why) {
   Next(Step::Watch);
 }
 
-// Between visits: looks for a quest that has started since the last frame.
-bool ContinueEachQuest::Watch() {
-  if (!InGameScene() || !game::Storyline::Instance()) {
+bool ContinueEachQuest::PlayerHasControl() {
+  const FPSAnimatorController* body = FPSAnimatorController::Instance();
+  return body && !body->controlDisabled && !body->catchUp && GlobalSettings::GetNewGameStarted();
+}
+
+void ContinueEachQuest::Poll() {
+  if (busy()) return;
+  if (!InGameScene() || !Storyline::Instance()) {
     started_ = false;
-    return false;
+    return;
   }
   const std::vector<std::string> now = ActiveQuests();
+  if (!started_) {
+    // The quests a scene starts with (a continued game's) started before this run saw them.
+    known_ = now;
+    started_ = true;
+    return;
+  }
   std::string fresh;
   for (const std::string& name : now)
     if (std::find(known_.begin(), known_.end(), name) == known_.end()) fresh = name;
-  if (!started_) {
-    known_ = now;
-    started_ = true;
-    return false;
-  }
-  if (!fresh.empty()) quest_ = fresh;
   known_ = now;
-  if (quest_.empty()) return false;
-  if (retryAfter_ > 0 && --retryAfter_ > 0) return false;
-  const game::FPSAnimatorController* body = game::FPSAnimatorController::Instance();
-  const bool playing =
-      body && !body->controlDisabled && !body->catchUp && game::GlobalSettings::GetNewGameStarted();
-  if (!playing) return false;  // the intro, a catch, a dialog: the check waits for the player
-  before_ = game::CaptureGameState();
+  if (!quest_.empty()) {
+    // The last one could not be left for the menu at once: by now the game is past its save.
+    std::printf("Continue check at quest %s: skipped (the player had no control)\n",
+                quest_.c_str());
+    ++skipped_;
+    quest_.clear();
+  }
+  quest_ = fresh;
+  if (!quest_.empty()) before_ = CaptureGameState();
+}
+
+void ContinueEachQuest::Begin() {
+  // A key or stick held by the player would walk the continued game away from its save.
+  engine::Input::PushEvent(engine::InputEvent::LostFocus());
+  engine::Input::ClearAxes();
   engine::Input::PushEvent(engine::InputEvent::KeyDown(engine::Key::P));
   Next(Step::Pause);
-  return true;
 }
 
 bool ContinueEachQuest::BeforeFrame() {
   if (failed_) return false;
+  if (!busy()) {
+    Poll();
+    if (!Ready()) return false;
+    Begin();
+    return true;
+  }
+  return Drive();
+}
+
+bool ContinueEachQuest::Drive() {
   if (tapPending_) {
     engine::Input::PushEvent(engine::InputEvent::TouchUp(9, tapAt_));
     tapPending_ = false;
     return true;
   }
   ++frames_;
+  if (const engine::Button* close = AdvertInTheWay(); close && step_ != Step::Pause) {
+    Tap(Centre(*close));
+    return true;
+  }
   switch (step_) {
     case Step::Watch:
-      return Watch();
+      return false;
     case Step::Pause:
       engine::Input::PushEvent(engine::InputEvent::KeyUp(engine::Key::P));
       Next(Step::WaitPause);
       return true;
     case Step::WaitPause: {
-      const game::PausePanelController* pause = game::PausePanelController::Instance();
+      const PausePanelController* pause = PausePanelController::Instance();
       if (pause && pause->panelIsActive && Usable(pause->mainMenuBtn.get())) {
         Tap(Centre(*pause->mainMenuBtn));
         Next(Step::WaitMenu);
         return true;
       }
-      if (frames_ < kPauseFrames) return true;
-      // Something stood in front of the pause (an open panel): let the player go on.
-      retryAfter_ = kRetryFrames;
+      if (frames_ <= kPauseFrames) return true;
+      // A full-screen panel in front of the pause button (the one the quest came from):
+      // the player would close it first, and by then the game is past the quest's save.
+      std::printf("Continue check at quest %s: skipped (the pause panel did not open)\n",
+                  quest_.c_str());
+      ++skipped_;
+      quest_.clear();
       Next(Step::Watch);
       return false;
     }
     case Step::WaitMenu: {
-      const game::MenuController* menu = game::MenuController::Instance();
+      const MenuController* menu = MenuController::Instance();
       if (engine::SceneManager::GetActiveScene().name == "MainMenu" && menu &&
           Usable(menu->continueBtn.get())) {
         Next(Step::TapContinue);
@@ -140,19 +179,21 @@ bool ContinueEachQuest::BeforeFrame() {
       return true;
     }
     case Step::TapContinue:
-      // One frame more in the menu, so its buttons have taken their places.
-      Tap(Centre(*game::MenuController::Instance()->continueBtn));
+      // A moment in the menu, as a player takes: its buttons have come in and taken their
+      // places by then.
+      if (frames_ < kMenuFrames) return true;
+      Tap(Centre(*MenuController::Instance()->continueBtn));
       Next(Step::WaitGame);
       return true;
     case Step::WaitGame:
-      if (InGameScene() && game::Storyline::Instance())
+      if (InGameScene() && Storyline::Instance())
         Next(Step::Settle);
       else if (frames_ > kSceneFrames)
         Fail({"the game scene never came back after Continue"});
       return true;
     case Step::Settle: {
       if (frames_ < kSettleFrames) return true;
-      std::vector<std::string> diff = game::DiffGameStates(before_, game::CaptureGameState());
+      std::vector<std::string> diff = DiffGameStates(before_, CaptureGameState());
       if (!diff.empty()) {
         Fail(std::move(diff));
         return false;
@@ -169,4 +210,4 @@ bool ContinueEachQuest::BeforeFrame() {
   return false;
 }
 
-}  // namespace app
+}  // namespace game
