@@ -7,7 +7,6 @@
 #include <memory>
 #include <random>
 
-#include "game/state_snapshot/continue_check.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -16,6 +15,7 @@
 #include "engine/math/random.h"
 #include "engine/prefs/preferences.h"
 #include "exit_codes.h"
+#include "game/state_snapshot/continue_check.h"
 #include "game_data.h"
 #include "run_recording.h"
 #include "start_scene.h"
@@ -141,10 +141,13 @@ int RunHeadless(const RunOptions& commandLine) {
   std::optional<InputPlayer> player;
   if (replayed) player.emplace(*replayed, input);
 
+  // The recorded screen, before the scene lays its interface out on it.
+  if (player) player->BeforeFrame(0);
   if (engine::Result<void> loaded = LoadStartScene(options.scene); !loaded) {
     std::fprintf(stderr, "hushtown: %s\n", loaded.error().Text().c_str());
     return kExitDataNotLoaded;
   }
+  if (options.reseed) engine::Random::InitState(*options.reseed);
   std::optional<game::ContinueEachQuest> check;
   if (options.continueEachQuest) check.emplace();
   int done = 0;

@@ -21,7 +21,8 @@ struct RunOptions {
   std::optional<std::uint32_t> seed;  // the game's random numbers; none: unseeded
   std::string record;                 // write the run's input to this file
   std::string replay;                 // play this recording back instead of the command line's run
-  bool continueEachQuest = false;     // go to the menu and back at every quest start, and compare
+  std::optional<std::uint32_t> reseed;  // seed the game's random numbers again before frame 1
+  bool continueEachQuest = false;       // go to the menu and back at every quest start, and compare
 };
 
 // The bounds of the command line's times: a frame of a millisecond to a second, and a

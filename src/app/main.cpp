@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "autoplay/autoplay.h"
+#include "autoplay_checked.h"
 #include "command.h"
 #include "exit_codes.h"
 #include "headless_runner.h"
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
       code >= 0)
     return code;
   if (soak) return app::soak::RunSoak(options, soakOptions);
-  if (autoplay) return app::RunAutoplay(options, walkthrough);
+  if (autoplay) return app::RunAutoplayChecked(options, walkthrough);
 
   if (!window.screenshot.empty() || (!headless && app::DisplayAvailable())) {
     window.run = options;

@@ -74,6 +74,13 @@ engine::Result<void> UseRecordedSettings(const engine::InputRecording& r, RunOpt
   const std::string offline = r.Setting("offline");
   if (offline != "0" && offline != "1") return SettingError("offline", "must be 0 or 1");
   options.offline = offline == "1";
+  // The scripted player seeds the game again once its scene is loaded.
+  if (const std::string reseed = r.Setting("reseed"); !reseed.empty()) {
+    const unsigned long long again = std::strtoull(reseed.c_str(), &end, 10);
+    if (*end != '\0' || reseed[0] == '-' || again > std::numeric_limits<std::uint32_t>::max())
+      return SettingError("reseed", "\"" + reseed + "\" is not a 32-bit seed");
+    options.reseed = static_cast<std::uint32_t>(again);
+  }
   return {};
 }
 

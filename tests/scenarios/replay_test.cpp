@@ -180,3 +180,32 @@ TEST(ContinueEachQuest, TheTownsFirstQuestComesBackFromTheMenuAsItWas) {
   EXPECT_THAT(o.out, HasSubstr("Continue checks passed: 1, skipped: 1\n"));
   EXPECT_THAT(Slurp(f / o.player / "hushtown.log"), HasSubstr("save.dat File Loaded!!!"));
 }
+
+// The scripted player's run with both: its input and the check's go into one recording, the
+// check passes at "FindInfo", and the replay of it (menu round trip, walk and all) ends where
+// the scripted run ended.
+TEST(ContinueEachQuest, TheScriptedPlayersCheckedRunRecordsAndReplays) {
+  Folder f;
+  const fs::path walk = f.Write("walk.json",
+                                "{\"steps\": [\n"
+                                "  {\"do\": \"newGame\"},\n"
+                                "  {\"do\": \"go\", \"at\": [5.4, 0, 12], \"within\": 0.8},\n"
+                                "  {\"do\": \"wait\", \"seconds\": 1}\n"
+                                "]}\n");
+  const fs::path recorded = f / "autoplay.txt";
+  const Outcome run =
+      Hushtown(f, "--autoplay --walkthrough " + walk.string() +
+                      " --offline --continue-each-quest --record " + recorded.string());
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, HasSubstr("Continue check at quest FindInfo: the game came back as it was"));
+  EXPECT_THAT(run.out, HasSubstr("autoplay finished"));
+  const std::string hash = Hash(run.out);
+  ASSERT_FALSE(hash.empty());
+  const std::string text = Slurp(recorded);
+  EXPECT_THAT(text, HasSubstr("key-down P\n"));  // the check's pause went through the recorder
+  EXPECT_THAT(text, HasSubstr("setting reseed "));
+
+  const Outcome replayed = Hushtown(f, "--replay " + recorded.string());
+  EXPECT_EQ(replayed.code, 0) << replayed.out << replayed.err;
+  EXPECT_EQ(Hash(replayed.out), hash);
+}

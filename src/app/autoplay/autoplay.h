@@ -31,6 +31,10 @@ struct AutoplayHooks {
   std::function<void(const engine::InputEvent&, int frame)> input;
   // After every frame of the run.
   std::function<void(Autoplay&)> frame;
+  // Once the world and its start scene are made, before the first frame (a recorder joins).
+  std::function<void(engine::World&)> started;
+  // When the run has ended, before the world goes; returns the run's exit code, given `code`.
+  std::function<int(Autoplay&, int code)> ended;
 };
 
 // The exit codes of a run: the menu after the ending, or stuck.

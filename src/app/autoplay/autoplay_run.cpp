@@ -34,9 +34,12 @@ int RunAutoplay(const RunOptions& options, const std::string& walkthroughPath,
     std::fprintf(stderr, "hushtown: %s\n", loaded.error().Text().c_str());
     return kExitDataNotLoaded;
   }
+  if (hooks.started) hooks.started(world);
+  const auto ended = hooks.ended;
   Autoplay player(std::move(*steps), stdout, std::move(hooks));
-  const int code = player.Run(world, options.fixedDt);
+  int code = player.Run(world, options.fixedDt);
   engine::Debug::Log("Autoplay ended after " + std::to_string(player.frame()) + " frames");
+  if (ended) code = ended(player, code);
   return code;
 }
 

@@ -122,6 +122,10 @@ StepStatus Autoplay::TickStep(WalkStep& step) {
 StepStatus Autoplay::NewGame(WalkStep& step) {
   (void)step;
   const std::string scene = engine::SceneManager::GetActiveScene().name;
+  // Started again after a step put in before it (a visit to the menu and back): the game is
+  // already under way, so the click is behind it.
+  if (phase_ == 0 && scene == "Game" && engine::Preferences::GetInt("IntroComplete") == 1)
+    phase_ = 1;
   if (phase_ == 0) {
     // The menu's New Game button, clicked where it shows once the menu has settled.
     if (scene != "MainMenu" || stepTime_ < 1.0) return StepStatus::Running;

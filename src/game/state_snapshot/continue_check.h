@@ -33,6 +33,11 @@ class ContinueEachQuest {
   // Starts the visit: releases every key, finger and axis, reads the state and presses pause.
   void Begin();
   bool busy() const { return step_ != Step::Watch; }
+  // One frame of the visit under way (after Begin); false once it is over.
+  bool Visit() {
+    if (busy()) Drive();
+    return busy() || tapPending_;
+  }
 
   bool failed() const { return failed_; }
   int passed() const { return passed_; }
