@@ -132,6 +132,9 @@ void InputRecorder::OnInput(const engine::InputCall& call) {
 }
 
 void InputRecorder::End(int framesDone, const std::string& hash) {
+  // Nothing after the end belongs to the run, and the world may go before this recorder.
+  if (input_) input_->SetTap(nullptr);
+  input_ = nullptr;
   out_ << "end " << framesDone << " hash " << hash << '\n';
   out_.flush();
   if (!out_) std::fprintf(stderr, "hushtown: %s: cannot write the recording\n", path_.c_str());

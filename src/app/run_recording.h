@@ -43,7 +43,8 @@ class InputRecorder : public engine::InputTap {
   // The length of the frame under way, for a run on the wall clock.
   void Step(double seconds);
   void OnInput(const engine::InputCall& call) override;
-  // The end line: the frames the run did and its state's hash.
+  // The end line: the frames the run did and its state's hash. The recorder then lets go of
+  // the input system, so it may outlive the world.
   void End(int framesDone, const std::string& hash);
 
  private:
