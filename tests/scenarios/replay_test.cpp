@@ -17,7 +17,8 @@
 
 #include "support/test_paths.h"
 
-namespace {
+// A namespace of its own: the scenario files share unity batches and their helpers' names.
+namespace replay_scenarios {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -165,8 +166,6 @@ TEST(Replay, ABadRecordingIsRefusedNamingTheFileTheLineAndWhat) {
   EXPECT_EQ(Hushtown(f, "--replay x.txt --frames 10").code, 64);
 }
 
-}  // namespace
-
 // The town from a new game: the intro plays, "FindInfo" starts, and the check takes the
 // player to the menu and back through the pause panel and Continue, finding the same game.
 TEST(ContinueEachQuest, TheTownsFirstQuestComesBackFromTheMenuAsItWas) {
@@ -209,3 +208,5 @@ TEST(ContinueEachQuest, TheScriptedPlayersCheckedRunRecordsAndReplays) {
   EXPECT_EQ(replayed.code, 0) << replayed.out << replayed.err;
   EXPECT_EQ(Hash(replayed.out), hash);
 }
+
+}  // namespace replay_scenarios

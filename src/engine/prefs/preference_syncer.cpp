@@ -7,7 +7,7 @@ namespace {
 
 // The main connection holds the log's write lock for microseconds; wait that
 // out rather than skip a record.
-constexpr int kBusyTimeoutMs = 200;
+constexpr int kSyncerBusyTimeoutMs = 200;
 
 }  // namespace
 
@@ -18,7 +18,7 @@ std::unique_ptr<PreferenceSyncer> PreferenceSyncer::Start(const std::filesystem:
     sqlite3_close_v2(db);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, kSyncerBusyTimeoutMs);
   // NORMAL: a checkpoint syncs the log before copying it and the main file after.
   if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);

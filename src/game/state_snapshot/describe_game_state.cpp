@@ -7,7 +7,7 @@ namespace {
 
 // To the millimetre: finer than any difference a player sees, coarse enough that the text
 // reads the same wherever the same floats are printed.
-std::string Place(engine::Vector3 p) {
+std::string Millimetres(engine::Vector3 p) {
   char text[96];
   std::snprintf(text, sizeof text, "%.3f %.3f %.3f", static_cast<double>(p.x),
                 static_cast<double>(p.y), static_cast<double>(p.z));
@@ -24,10 +24,11 @@ std::string DescribeGameState(const GameState& s) {
   for (const auto& q : s.activeQuests)
     out += "active " + q.name + " " + q.code + (q.isRGB ? " rgb" : "") + "\n";
   for (const auto& name : s.completedQuests) out += "done " + name + "\n";
-  for (const auto& i : s.looseItems) out += "loose " + i.itemName + " " + Place(i.position) + "\n";
+  for (const auto& i : s.looseItems)
+    out += "loose " + i.itemName + " " + Millimetres(i.position) + "\n";
   for (const auto& i : s.storylineItems)
-    out += "storyline " + i.itemID + " " + Place(i.position) + "\n";
-  if (s.hasPlayer) out += "player " + Place(s.playerPosition) + "\n";
+    out += "storyline " + i.itemID + " " + Millimetres(i.position) + "\n";
+  if (s.hasPlayer) out += "player " + Millimetres(s.playerPosition) + "\n";
   for (const auto& d : s.doors)
     out += "door " + d.path + (d.closedForPlayer ? " locked" : " open") + "\n";
   for (const auto& c : s.codes) out += "code " + c.path + " " + c.code + "\n";

@@ -10,13 +10,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Metres(float d) {
+std::string DistanceText(float d) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f m", static_cast<double>(d));
   return text;
 }
 
-std::string Place(engine::Vector3 p) {
+std::string Rounded(engine::Vector3 p) {
   char text[80];
   std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x),
                 static_cast<double>(p.y), static_cast<double>(p.z));
@@ -96,14 +96,14 @@ void DiffLooseKind(const std::string& name, const std::vector<engine::Vector3>& 
       if (best == after.size()) continue;
       used[best] = paired[i] = true;
       if (bestDistance > kStatePositionTolerance)
-        out.push_back("item " + name + " moved " + Metres(bestDistance) + ": " + Place(before[i]) +
-                      " vs " + Place(after[best]));
+        out.push_back("item " + name + " moved " + DistanceText(bestDistance) + ": " +
+                      Rounded(before[i]) + " vs " + Rounded(after[best]));
     }
   }
   for (size_t i = 0; i < before.size(); ++i)
-    if (!paired[i]) out.push_back("item " + name + " at " + Place(before[i]) + " is gone");
+    if (!paired[i]) out.push_back("item " + name + " at " + Rounded(before[i]) + " is gone");
   for (size_t j = 0; j < after.size(); ++j)
-    if (!used[j]) out.push_back("item " + name + " at " + Place(after[j]) + " is new");
+    if (!used[j]) out.push_back("item " + name + " at " + Rounded(after[j]) + " is new");
 }
 
 void DiffLooseItems(const GameState& a, const GameState& b, Lines& out) {
@@ -125,8 +125,8 @@ void DiffStorylineItems(const GameState& a, const GameState& b, Lines& out) {
     }
     const float d = engine::Vector3::Distance(i.position, it->second->position);
     if (d > kStatePositionTolerance)
-      out.push_back("storyline item " + i.itemID + " moved " + Metres(d) + ": " +
-                    Place(i.position) + " vs " + Place(it->second->position));
+      out.push_back("storyline item " + i.itemID + " moved " + DistanceText(d) + ": " +
+                    Rounded(i.position) + " vs " + Rounded(it->second->position));
     after.erase(it);
   }
   for (const auto& [id, item] : after) out.push_back("storyline item " + id + " is new");
@@ -141,8 +141,8 @@ void DiffPlayer(const GameState& a, const GameState& b, Lines& out) {
   if (!a.hasPlayer) return;
   const float d = engine::Vector3::Distance(a.playerPosition, b.playerPosition);
   if (d > kStatePositionTolerance)
-    out.push_back("player moved " + Metres(d) + ": " + Place(a.playerPosition) + " vs " +
-                  Place(b.playerPosition));
+    out.push_back("player moved " + DistanceText(d) + ": " + Rounded(a.playerPosition) + " vs " +
+                  Rounded(b.playerPosition));
 }
 
 // Entries of a list sorted by path, keyed by path and the place among equal paths, so two
