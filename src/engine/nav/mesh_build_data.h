@@ -134,9 +134,15 @@ void LinkRects(TileRects& t, Across&& across) {
 struct MeshBuildData {
   NavGrid grid;
   float planeTolerance = 0.05f;
-  std::vector<TileRects> base;         // per tile, from the static geometry
-  std::vector<TileRects> current;      // per tile, with the carving applied
-  std::vector<int32_t> tileFirstPoly;  // global index of each tile's first polygon
+  std::vector<TileRects> base;     // per tile, from the static geometry
+  std::vector<TileRects> current;  // per tile, with the carving applied
+  // Rectangles are numbered across the tiles in order (tileFirstRect: each tile's first, one
+  // more at the end); rectPoly names the polygon each is part of, rectNext the rectangle after
+  // it in that polygon (or -1), groupFirst each polygon's first rectangle and groupBounds its
+  // cells and plane (see GroupAcrossSeams).
+  std::vector<int32_t> tileFirstRect;
+  std::vector<int32_t> rectPoly, rectNext, groupFirst;
+  std::vector<CellRect> groupBounds;
   std::vector<uint8_t> tileDirty;
   std::vector<TileCells> tileChanged;  // per dirty tile, the cells whose blocking may change
 
@@ -179,6 +185,11 @@ struct MeshBuildData {
   // Renews the portals of `tile`'s neighbour `n` on the side facing `tile`, from `tile`'s
   // loaded floor (whose ring holds n's cells along that side): the rest of n is unchanged.
   void PatchFacing(int n, int tile);
+
+  // Makes polygons of the current rectangles: one per rectangle, except that rectangles meeting
+  // side to side across a tile seam on one plane become one.
+  void GroupAcrossSeams();
+  const CellRect& RectAt(size_t global) const;
 
   size_t bytes() const;
 };

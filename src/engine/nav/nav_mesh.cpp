@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -232,64 +233,84 @@ void NavMesh::Assemble() {
 
 void NavMesh::AssemblePolygons() {
   detail::MeshBuildData& d = *data_;
+  d.GroupAcrossSeams();
   const detail::NavGrid& g = d.grid;
   const float cs = g.cellSize;
   polys_.clear();
   vertices_.clear();
-  const int tiles = g.tileCount();
-  d.tileFirstPoly.assign(static_cast<size_t>(tiles), 0);
-  for (int t = 0; t < tiles; ++t) {
-    d.tileFirstPoly[static_cast<size_t>(t)] = static_cast<int32_t>(polys_.size());
-    for (const CellRect& r : d.current[static_cast<size_t>(t)].rects) {
-      NavPoly p{};
-      p.minX = g.originX + static_cast<float>(r.x0) * cs;
-      p.maxX = g.originX + static_cast<float>(r.x1 + 1) * cs;
-      p.minZ = g.originZ + static_cast<float>(r.z0) * cs;
-      p.maxZ = g.originZ + static_cast<float>(r.z1 + 1) * cs;
-      p.slopeX = r.gx / cs;
-      p.slopeZ = r.gz / cs;
-      p.height0 = r.h0 - p.slopeX * (p.minX + cs * 0.5f) - p.slopeZ * (p.minZ + cs * 0.5f);
-      p.firstVertex = static_cast<int32_t>(vertices_.size());
-      p.vertexCount = 4;
-      p.area = r.area;
-      p.flags = NavPoly::kAxisAligned;
-      const P2 corners[4] = {
-          {p.minX, p.minZ}, {p.maxX, p.minZ}, {p.maxX, p.maxZ}, {p.minX, p.maxZ}};
-      p.minY = INFINITY;
-      p.maxY = -INFINITY;
-      for (P2 c : corners) {
-        float y = p.HeightAt(c.x, c.z);
-        vertices_.push_back({c.x, y, c.z});
-        p.minY = std::min(p.minY, y);
-        p.maxY = std::max(p.maxY, y);
-      }
-      polys_.push_back(p);
+  for (const CellRect& r : d.groupBounds) {
+    NavPoly p{};
+    p.minX = g.originX + static_cast<float>(r.x0) * cs;
+    p.maxX = g.originX + static_cast<float>(r.x1 + 1) * cs;
+    p.minZ = g.originZ + static_cast<float>(r.z0) * cs;
+    p.maxZ = g.originZ + static_cast<float>(r.z1 + 1) * cs;
+    p.slopeX = r.gx / cs;
+    p.slopeZ = r.gz / cs;
+    p.height0 = r.h0 - p.slopeX * (p.minX + cs * 0.5f) - p.slopeZ * (p.minZ + cs * 0.5f);
+    p.firstVertex = static_cast<int32_t>(vertices_.size());
+    p.vertexCount = 4;
+    p.area = r.area;
+    p.flags = NavPoly::kAxisAligned;
+    const P2 corners[4] = {{p.minX, p.minZ}, {p.maxX, p.minZ}, {p.maxX, p.maxZ}, {p.minX, p.maxZ}};
+    p.minY = INFINITY;
+    p.maxY = -INFINITY;
+    for (P2 c : corners) {
+      float y = p.HeightAt(c.x, c.z);
+      vertices_.push_back({c.x, y, c.z});
+      p.minY = std::min(p.minY, y);
+      p.maxY = std::max(p.maxY, y);
     }
+    polys_.push_back(p);
   }
 }
 
 void NavMesh::AssembleLinks() {
-  // Each tile's portals, their neighbours renumbered to the new polygon order.
+  // Each polygon's portals: those of its rectangles that lead out of it, their neighbours
+  // renumbered to the polygons, in order round the polygon (side by side, counter-clockwise).
   const detail::MeshBuildData& d = *data_;
   links_.clear();
-  for (int t = 0; t < d.grid.tileCount(); ++t) {
-    const detail::TileRects& tr = d.current[static_cast<size_t>(t)];
-    const int32_t first = d.tileFirstPoly[static_cast<size_t>(t)];
-    for (size_t ri = 0; ri < tr.rects.size(); ++ri) {
-      NavPoly& p = polys_[static_cast<size_t>(first) + ri];
-      p.firstLink = static_cast<int32_t>(links_.size());
+  for (size_t poly = 0; poly < d.groupFirst.size(); ++poly) {
+    NavPoly& p = polys_[poly];
+    p.firstLink = static_cast<int32_t>(links_.size());
+    bool several = false;
+    for (int32_t i = d.groupFirst[poly]; i >= 0; i = d.rectNext[static_cast<size_t>(i)]) {
+      several |= i != d.groupFirst[poly];
+      const auto tile =
+          static_cast<size_t>(std::upper_bound(d.tileFirstRect.begin(), d.tileFirstRect.end(), i) -
+                              d.tileFirstRect.begin() - 1);
+      const detail::TileRects& tr = d.current[tile];
+      const size_t ri = static_cast<size_t>(i - d.tileFirstRect[tile]);
       for (int32_t k = tr.linkStart[ri]; k < tr.linkStart[ri + 1]; ++k) {
         const detail::TileLink& l = tr.links[static_cast<size_t>(k)];
-        const int32_t to = d.tileFirstPoly[static_cast<size_t>(l.tile)] + l.rect;
+        const int32_t to =
+            d.rectPoly[static_cast<size_t>(d.tileFirstRect[static_cast<size_t>(l.tile)] + l.rect)];
+        if (to == static_cast<int32_t>(poly)) continue;
         links_.push_back({to, detail::SidePoint(d.grid, tr.rects[ri], l.side, l.start),
                           detail::SidePoint(d.grid, tr.rects[ri], l.side, l.end),
                           polys_[static_cast<size_t>(to)].area});
       }
-      p.linkCount = static_cast<uint16_t>(static_cast<int32_t>(links_.size()) - p.firstLink);
     }
+    p.linkCount = static_cast<uint16_t>(static_cast<int32_t>(links_.size()) - p.firstLink);
+    if (several) SortRound(p);
   }
   linkTargets_.clear();
   for (const NavLink& l : links_) linkTargets_.push_back({l.to, 1u << l.toArea});
+}
+
+void NavMesh::SortRound(const NavPoly& p) {
+  // Counter-clockwise from the low corner: along the bottom (+x), up the right side (+z), back
+  // along the top (-x), down the left side (-z).
+  auto place = [&p](const NavLink& l) {
+    const float w = p.maxX - p.minX, h = p.maxZ - p.minZ;
+    const float mx = 0.5f * (l.a.x + l.b.x), mz = 0.5f * (l.a.z + l.b.z);
+    if (l.a.z == p.minZ && l.b.z == p.minZ) return mx - p.minX;
+    if (l.a.x == p.maxX && l.b.x == p.maxX) return w + (mz - p.minZ);
+    if (l.a.z == p.maxZ && l.b.z == p.maxZ) return w + h + (p.maxX - mx);
+    return 2 * w + h + (p.maxZ - mz);
+  };
+  auto first = links_.begin() + p.firstLink;
+  std::sort(first, first + p.linkCount,
+            [&](const NavLink& a, const NavLink& b) { return place(a) < place(b); });
 }
 
 void NavMesh::FindIslands() {

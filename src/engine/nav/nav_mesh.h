@@ -145,6 +145,8 @@ class NavMesh {
   void Assemble();
   void AssemblePolygons();
   void AssembleLinks();
+  // Puts a polygon's portals in order round it.
+  void SortRound(const NavPoly& p);
   void FindIslands();
   void BuildBuckets();
 

@@ -340,7 +340,10 @@ size_t MeshBuildData::bytes() const {
     b += list->capacity() * sizeof(TileRects);
     for (const TileRects& t : *list) b += t.bytes();
   }
-  b += tileFirstPoly.capacity() * sizeof(int32_t) + tileDirty.capacity() +
+  b += (tileFirstRect.capacity() + rectPoly.capacity() + rectNext.capacity() +
+        groupFirst.capacity()) *
+           sizeof(int32_t) +
+       groupBounds.capacity() * sizeof(CellRect) + tileDirty.capacity() +
        tileChanged.capacity() * sizeof(TileCells);
   auto floor = [](const OpenField& f, const std::vector<int32_t>& owner,
                   const std::vector<int32_t>& rects) {

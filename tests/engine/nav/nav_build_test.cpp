@@ -156,6 +156,76 @@ TEST(NavBuild, PolygonsAreConvexLinkedBothWaysAndShareTheirPortals) {
   }
 }
 
+// Tiles are built one at a time, but floor that runs on across a tile's edge is one polygon
+// where the rectangles on both sides meet side to side on one plane (a street is not cut at
+// every seam); polygons stay rectangles, their portals in order round them, and routes reach
+// the same places as over one big tile.
+TEST(NavBuild, FloorRunningAcrossTileSeamsIsOnePolygon) {
+  struct Case {
+    const char* name;
+    NavBuildInput level;
+    int mostPolygons;  // with 3.2 m tiles (a polygon per rectangle would be 21, 25 and 54)
+  };
+  NavBuildInput open;
+  navtest::Floor(open, 0, 0, 20, 10);
+  NavBuildInput pillar;  // a pillar in the middle: four rectangles round it at most
+  navtest::Floor(pillar, 0, 0, 20, 10);
+  navtest::Block(pillar, 9, 4, 11, 6);
+  // The open floor: one polygon per row of tiles (rows of rectangles joined along x are not
+  // joined again along z).
+  const Case cases[] = {{"open floor", open, 3},
+                        {"a pillar", pillar, 9},
+                        {"two floors and a stair", navtest::TwoFloors(), 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMeshSettings small;
+    small.tileSize = 16;
+    NavMeshSettings whole;
+    whole.tileSize = 256;
+    auto tiled = navtest::Build(c.level, small);
+    auto single = navtest::Build(c.level, whole);
+    EXPECT_LE(tiled->polyCount(), c.mostPolygons);
+    for (int i = 0; i < tiled->polyCount(); ++i) {
+      const engine::NavPoly& p = tiled->poly(i);
+      EXPECT_TRUE(p.flags & engine::NavPoly::kAxisAligned);
+      // Each portal starts where the one before it ends or further on round the outline
+      // (counter-clockwise from the low corner), so walls lie between portals that do not touch.
+      float last = -1;
+      for (const engine::NavLink& l : tiled->links(i)) {
+        const float w = p.maxX - p.minX, h = p.maxZ - p.minZ;
+        float at;
+        if (l.a.z == p.minZ && l.b.z == p.minZ) {
+          at = l.a.x - p.minX;
+        } else if (l.a.x == p.maxX && l.b.x == p.maxX) {
+          at = w + l.a.z - p.minZ;
+        } else if (l.a.z == p.maxZ && l.b.z == p.maxZ) {
+          at = w + h + p.maxX - l.a.x;
+        } else {
+          ASSERT_TRUE(l.a.x == p.minX && l.b.x == p.minX) << "a portal off the outline";
+          at = 2 * w + h + p.maxZ - l.a.z;
+        }
+        EXPECT_GE(at, last - 1e-4f) << "polygon " << i;
+        last = at;
+      }
+    }
+    NavMeshQuery qt(*tiled), qs(*single);
+    // Across the floor both ways, and (over two floors) up the stair; the upper end lies on
+    // nothing in the one-storey levels, where both plans are invalid.
+    const Vector3 ends[][2] = {
+        {{1, 0, 1}, {19, 0, 9}}, {{1, 0, 9}, {19, 0, 1}}, {{1, 0, 5}, {15, 3, 5}}};
+    int complete = 0;
+    for (const auto& e : ends) {
+      engine::NavMeshPath a, b;
+      const auto sa = qt.CalculatePath(e[0], e[1], kAllAreas, a);
+      EXPECT_EQ(sa, qs.CalculatePath(e[0], e[1], kAllAreas, b));
+      if (sa != engine::NavMeshPathStatus::PathComplete) continue;
+      ++complete;
+      EXPECT_LE(engine::PathLength(a.corners), 1.05f * engine::PathLength(b.corners));
+    }
+    EXPECT_GE(complete, 2);
+  }
+}
+
 TEST(NavBuild, RejectsUnusableSettingsAndInput) {
   NavBuildInput good;
   navtest::Floor(good, 0, 0, 10, 10);
