@@ -110,6 +110,7 @@ void NavMeshQuery::Sync() {
   mesh_->ApplyCarving();
   if (meshVersion_ == mesh_->version() && !nodes_.empty()) return;
   meshVersion_ = mesh_->version();
+  bridges_.Find(*mesh_);
   // One node per portal and one for the goal; a route crosses each portal at most once.
   const size_t n = mesh_->links().size() + 1;
   const size_t polys = static_cast<size_t>(mesh_->polyCount());
@@ -244,6 +245,11 @@ int32_t NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPol
   const NavPoly* polys = mesh.polys().data();
   const uint32_t mask = static_cast<uint32_t>(areaMask);
   const int32_t goalNode = static_cast<int32_t>(mesh.links().size());
+  // With every area allowed the goal is known to be reachable (it is on the start's island), so
+  // nothing behind a portal that is the only way into a part without the goal needs looking at.
+  // With areas left out the search may not reach it, and its partial plan looks for the nearest
+  // point reached anywhere.
+  const bool skipBridges = (mask & mesh.areasPresent()) == mesh.areasPresent();
   Node* nodes = nodes_.data();
   OpenHeap open{heap_.data(), nodes};
   Node& target = Touch(goalNode);
@@ -266,6 +272,7 @@ int32_t NavMeshQuery::AStar(int32_t startPoly, Vector3 startPos, int32_t goalPol
     const NavPoly& p = polys[poly];
     for (int32_t k = p.firstLink, e = p.firstLink + p.linkCount; k < e; ++k) {
       if (targets[k].to == back || !(targets[k].areaBit & mask)) continue;
+      if (skipBridges && !bridges_.MayLeadTo(k, goalPoly)) continue;
       Node& n = Touch(k);
       // A portal's crossing point is fixed when it is first reached (where the straight line on
       // to the target crosses it), so its estimate never changes and a better parent can only

@@ -8,6 +8,7 @@
 
 #include "engine/math/vector3.h"
 #include "engine/nav/funnel.h"
+#include "engine/nav/nav_bridges.h"
 #include "engine/nav/nav_path.h"
 
 namespace engine {
@@ -132,6 +133,7 @@ class NavMeshQuery {
   std::vector<int32_t> touched_;
   std::vector<int32_t> route_;  // the portals of the last route, in order
   std::vector<Entry> entries_;  // per polygon
+  detail::NavBridges bridges_;  // of the mesh version the buffers were sized for
   std::vector<detail::Portal> portals_;
   std::vector<Vector3> cornerBuffer_;
 };
