@@ -304,6 +304,23 @@ std::string PreferenceStore::DeleteAll() {
   return Run(deleteAll_);
 }
 
+std::string PreferenceStore::DeleteAllExcept(std::span<const std::string_view> kept) {
+  if (kept.empty()) return DeleteAll();
+  std::string sql = "DELETE FROM prefs WHERE key NOT IN (?";
+  for (size_t i = 1; i < kept.size(); ++i) sql += ", ?";
+  sql += ")";
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    std::string error = sqlite3_errmsg(db_);
+    sqlite3_finalize(statement);
+    return error;
+  }
+  for (size_t i = 0; i < kept.size(); ++i) BindText(statement, static_cast<int>(i) + 1, kept[i]);
+  std::string error = Run(statement);
+  sqlite3_finalize(statement);
+  return error;
+}
+
 std::string PreferenceStore::Checkpoint() {
   if (file_.empty()) return {};
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,8 @@ class PreferenceStore {
   std::string SetString(std::string_view key, std::string_view value);
   std::string DeleteKey(std::string_view key);
   std::string DeleteAll();
+  // Deletes every key but `kept`, in one statement: all or nothing.
+  std::string DeleteAllExcept(std::span<const std::string_view> kept);
   // Folds the write-ahead log into the main file now, waiting for the disk.
   std::string Checkpoint();
   // Returns once every change made so far has been folded into the main file

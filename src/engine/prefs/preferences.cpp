@@ -137,6 +137,15 @@ void Preferences::DeleteAll() {
     Debug::Log("Preferences: cannot delete every key: " + error);
 }
 
+void Preferences::DeleteAllExcept(std::initializer_list<std::string_view> kept) {
+  State& s = Shared();
+  std::lock_guard lock(s.mutex);
+  PreferenceStore* store = Store(s);
+  if (!store) return;
+  if (std::string error = store->DeleteAllExcept({kept.begin(), kept.size()}); !error.empty())
+    Debug::Log("Preferences: cannot delete the keys: " + error);
+}
+
 void Preferences::Save() {
   State& s = Shared();
   std::lock_guard lock(s.mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,9 @@ class Preferences {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // Deletes every key but those named, as one change: a process killed at any moment keeps
+  // either every key or only the named ones, never something in between.
+  static void DeleteAllExcept(std::initializer_list<std::string_view> kept);
 
   // Folds the store's write-ahead log into its main file now and waits for the
   // disk, on the calling thread: before a long pause, or before the process is

@@ -98,7 +98,11 @@ void GlobalSettings::NewGameReset() {
   float sensitivity = Sensitivity();
   float hudOpacity = HudOpacity();
   Languages language = Language();
-  Preferences::DeleteAll();
+  // The player's settings outlive a new game. They are kept in the same change that clears the
+  // rest, so a game killed at that moment never loses the volumes or the language; setting
+  // them again afterwards tells their listeners, as a change of setting does.
+  Preferences::DeleteAllExcept(
+      {"MusicVolume", "SFXVolume", "Sensitivity", "HudOpacity", "Language"});
   std::error_code ec;
   std::filesystem::remove(SaveFilePath(), ec);  // a missing file is no error
   MusicVolume(music);

@@ -202,6 +202,33 @@ TEST_F(PreferencesTest, EveryChangeThatReturnedSurvivesAKilledProcess) {
   EXPECT_FALSE(Preferences::HasKey("deleted"));
 }
 
+TEST_F(PreferencesTest, DeleteAllExceptKeepsTheNamedKeysWithTheirTypesInOneChange) {
+  for (bool inFile : {false, true}) {
+    SCOPED_TRACE(inFile ? "file store" : "memory store");
+    if (inFile) {
+      ASSERT_TRUE(Preferences::Open(file));
+    }
+    Preferences::SetFloat("MusicVolume", 0.25f);
+    Preferences::SetString("Language", "es");
+    Preferences::SetInt("it's", 3);  // a key SQL would have to quote
+    Preferences::SetInt("IntroComplete", 1);
+    Preferences::SetString("door-17", "open");
+    Preferences::DeleteAllExcept({"MusicVolume", "Language", "it's", "NeverSet"});
+    if (inFile) {
+      ASSERT_TRUE(Preferences::Open(file));  // what the file holds, not a cache
+    }
+    EXPECT_EQ(Preferences::GetFloat("MusicVolume"), 0.25f);
+    EXPECT_EQ(Preferences::GetString("Language"), "es");
+    EXPECT_EQ(Preferences::GetInt("it's"), 3);
+    EXPECT_FALSE(Preferences::HasKey("IntroComplete"));
+    EXPECT_FALSE(Preferences::HasKey("door-17"));
+    EXPECT_FALSE(Preferences::HasKey("NeverSet"));
+    Preferences::DeleteAllExcept({});
+    EXPECT_FALSE(Preferences::HasKey("MusicVolume"));
+    Preferences::Close();
+  }
+}
+
 TEST_F(PreferencesTest, SaveFoldsChangesIntoTheMainFile) {
   ASSERT_TRUE(Preferences::Open(file));
   Preferences::SetInt("Sensitivity", 9);
