@@ -98,6 +98,39 @@ TEST(Autoplay, IsStuckWhenNoQuestMovesForFiveMinutesAndSaysWhereAndWhy) {
   EXPECT_NEAR(stuckTime - startTime, 300, 0.5);
 }
 
+// The shipped game from New Game: the quests come in the story's order. While the town still
+// stops the player somewhere, the run must get at least as far as it does now and say where it
+// is stuck; once it goes through, it must end at the menu with every quest done.
+TEST(Autoplay, TheShippedWalkthroughPlaysTheStoryInItsOrder) {
+  const std::vector<std::string> story = {
+      "quest started: Arrival",        "quest finished: Arrival",
+      "quest started: FindInfo",       "quest finished: FindInfo",
+      "quest started: FindKeyCards",   "quest finished: FindKeyCards",
+      "quest started: FreeJo",         "quest finished: FreeJo",
+      "quest started: TalkToJohnny",   "quest finished: TalkToJohnny",
+      "quest started: PowerUp",        "quest started: RestorePower",
+      "quest finished: RestorePower",  "quest finished: PowerUp",
+      "quest started: GetArchiveCode", "quest finished: GetArchiveCode",
+      "quest started: OpenArchive",    "quest finished: OpenArchive",
+      "quest started: CopyArchive",    "quest finished: CopyArchive",
+      "quest started: Escape",         "quest finished: Escape",
+      "quest started: UnlockMainDoor", "quest finished: UnlockMainDoor",
+      "quest started: Final"};
+  const Outcome run = Autoplay("");
+  const std::vector<std::string> got = QuestLines(run.out);
+  ASSERT_LE(got.size(), story.size()) << run.out;
+  EXPECT_EQ(got, std::vector<std::string>(story.begin(), story.begin() + got.size())) << run.out;
+  if (run.code == 0) {
+    EXPECT_GE(got.size(), story.size()) << run.out;
+    EXPECT_THAT(run.out, testing::HasSubstr("autoplay finished"));
+  } else {
+    EXPECT_EQ(run.code, 1) << run.out << run.err;
+    EXPECT_THAT(run.out, testing::HasSubstr("autoplay stuck: last quest "));
+    // As far as the town lets it today: the archive's quest is under way.
+    EXPECT_GE(got.size(), 17u) << run.out;
+  }
+}
+
 // Walkthroughs the loader refuses, each with the words that say why.
 TEST(Autoplay, ABrokenWalkthroughIsRefusedWithTheStepAndTheFault) {
   struct Case {

@@ -15,6 +15,8 @@
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ai/ai_controller.h"
 #include "game/ai/trigger_reaction_controller.h"
 #include "game/player/first_person_raycaster.h"
 #include "game/player/fps_animator_controller.h"
@@ -65,6 +67,7 @@ void Autoplay::InsertNext(std::vector<WalkStep> steps) {
 void Autoplay::StartStep() {
   stepTime_ = phaseTime_ = 0;
   phase_ = tries_ = 0;
+  touchedSlots_ = 0;
   steering_.Reset();
   steering_.Stop(input_);
 }
@@ -122,9 +125,38 @@ bool Autoplay::Skip(const WalkStep& step) const {
   return false;
 }
 
+// With AUTOPLAY_TRACE set, once a second: the step, where the player stands, what it holds,
+// which characters are near and what the interaction ray rests on. For finding out why a
+// walkthrough stalls; a run's log is the same without it.
+void Autoplay::Trace() {
+  if (current_ >= steps_.size()) return;
+  const game::FPSAnimatorController* b = game::FPSAnimatorController::Instance();
+  std::string near;
+  for (game::AI_Controller* ai : engine::FindObjectsOfType<game::AI_Controller>(true)) {
+    const engine::Vector3 q = ai->transform().position();
+    const float d = engine::Vector3::Distance(q, PlayerPosition());
+    if (d < 20)
+      near += " " + ai->gameObject().name() +
+              (ai->gameObject().activeInHierarchy() ? "" : "(off)") + Position(q) + "/" +
+              std::to_string(static_cast<int>(ai->State()));
+  }
+  if (!near.empty()) log_.Line(gameTime_, "near" + near);
+  if (const game::FirstPersonRaycaster* ray = game::FirstPersonRaycaster::Instance())
+    log_.Line(gameTime_,
+              std::string("ray on ") + (ray->objOnTarget ? ray->objOnTarget->name() : "-"));
+  log_.Line(gameTime_,
+            "trace " + steps_[current_].Describe() + " at " + Position(PlayerPosition()) +
+                (PlayerHasControl() ? " control" : " nocontrol") +
+                (b && b->Climbing() ? " climbing" : "") +
+                (input_.Held(engine::Key::W) ? " W" : "") +
+                " ts=" + std::to_string(engine::Time::timeScale()) +
+                (game::TriggerReactionController::playerIndoor ? " indoor" : " outdoor"));
+}
+
 int Autoplay::Run(engine::World& world, double fixedDt) {
   // The game's dice from a known seed, so that the same walkthrough plays the same run.
   engine::Random::InitState(kSeed);
+  trace_ = std::getenv("AUTOPLAY_TRACE") != nullptr;
   StartStep();
   for (;;) {
     input_.BeginFrame();
@@ -157,16 +189,7 @@ int Autoplay::Run(engine::World& world, double fixedDt) {
       log_.SceneChanged();
     }
     log_.Poll(gameTime_);
-    if (std::getenv("AUTOPLAY_TRACE") && frame_ % 60 == 0 && current_ < steps_.size()) {
-      const game::FPSAnimatorController* b = game::FPSAnimatorController::Instance();
-      log_.Line(gameTime_,
-                "trace " + steps_[current_].Describe() + " at " + Position(PlayerPosition()) +
-                    (PlayerHasControl() ? " control" : " nocontrol") +
-                    (b && b->Climbing() ? " climbing" : "") +
-                    (input_.Held(engine::Key::W) ? " W" : "") +
-                    " ts=" + std::to_string(engine::Time::timeScale()) +
-                    (game::TriggerReactionController::playerIndoor ? " indoor" : " outdoor"));
-    }
+    if (trace_ && frame_ % 60 == 0) Trace();
     if (hooks_.frame) hooks_.frame(*this);
 
     if (engine::Application::quitRequested()) return Finish(kAutoplayStuck, "the game quit");

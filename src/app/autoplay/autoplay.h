@@ -80,6 +80,7 @@ class Autoplay {
   StepStatus Read(WalkStep& step);
   StepStatus Select(WalkStep& step);
   StepStatus Stance(WalkStep& step);
+  StepStatus Ghost(WalkStep& step);
   StepStatus WaitClear(WalkStep& step);
   StepStatus DragSlider(WalkStep& step);
   StepStatus ReadShapes(WalkStep& step);
@@ -93,6 +94,7 @@ class Autoplay {
   void OnCaught();
   void Fail(const std::string& why);
   int Finish(int code, const std::string& why);
+  void Trace();
 
   std::vector<WalkStep> steps_;
   std::size_t current_ = 0;
@@ -107,9 +109,15 @@ class Autoplay {
   // The current step's own clock and phase.
   double stepTime_ = 0, phaseTime_ = 0;
   int phase_ = 0, tries_ = 0;
+  unsigned touchedSlots_ = 0;  // "matchShapes": the slots tapped so far
   std::string pendingFailure_;
   bool rewind_ = false;
+  bool trace_ = false;
   std::string sceneName_;
+  // When ghost mode was last bought: it lasts three minutes, and the player buys it again
+  // before setting off on a stretch when less than two are left.
+  double ghostSince_ = -1e9;
+  static constexpr double kGhostTrust = 60;
   // What the player has read off the screens and keeps in mind: codes by the walkthrough's names.
   std::map<std::string, std::vector<std::string>> memory_;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "autoplay.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/ai/ai_controller.h"
+#include "game/ai/ai_data_about_player.h"
+#include "game/ai/trigger_reaction_controller.h"
 #include "game/inventory/inventory_for_player.h"
 #include "game/inventory/inventory_item_object.h"
 #include "game/inventory/inventory_item_sc.h"
@@ -47,6 +50,12 @@ engine::Transform* Body() {
 // The button's centre on the screen, where a click lands on it.
 engine::Vector2 ScreenCentre(engine::GameObject& go) {
   return engine::RectTransformOf(go).screenRect().center();
+}
+
+std::string PositionText(engine::Vector3 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+  return text;
 }
 
 // The item kinds by the names the walkthrough uses (those of the item definitions).
@@ -94,6 +103,19 @@ StepStatus Autoplay::TickStep(WalkStep& step) {
   if (a == "select") return Select(step);
   if (a == "crouch" || a == "stand") return Stance(step);
   if (a == "waitClear") return WaitClear(step);
+  if (a == "ghost") return Ghost(step);
+  if (a == "waitIndoor") {
+    // The building's music and its guards' ears come with the indoor verdict; without it the
+    // doors inside take the player for someone on the street.
+    steering_.Stop(input_);
+    if (game::TriggerReactionController::playerIndoor) return StepStatus::Done;
+    if (step.seconds > 0 && stepTime_ > step.seconds) {
+      Fail("the building never noticed the player inside at " + step.Describe());
+      current_ = sectionStart_;
+      StartStep();
+    }
+    return StepStatus::Running;
+  }
   if (a == "drag") return DragSlider(step);
   if (a == "readShapes") return ReadShapes(step);
   if (a == "matchShapes") return MatchShapes(step);
@@ -205,6 +227,16 @@ StepStatus Autoplay::Interact(WalkStep& step, engine::Key key) {
   engine::GameObject* target = Find(step.target);
   // A grabbed item leaves the world: the step is done once it is gone.
   if (!target) return phase_ > 0 || step.action == "grab" ? StepStatus::Done : StepStatus::Running;
+  // An item taken into the hand stays in the world, held up in front of the eyes.
+  if (step.action == "grab") {
+    const game::InventoryForPlayer* hands = game::InventoryForPlayer::Instance();
+    const engine::Transform* body = Body();
+    if ((hands && hands->objInHands.get() == target) ||
+        (body && target->transform().IsChildOf(*body))) {
+      input_.Release(engine::Key::S);
+      return StepStatus::Done;
+    }
+  }
   if (phase_ == 0) {
     if (!PlayerHasControl()) return StepStatus::Running;
     AimAt(target->transform().position() + engine::Vector3(0, step.aim, 0));
@@ -212,8 +244,23 @@ StepStatus Autoplay::Interact(WalkStep& step, engine::Key key) {
       input_.Tap(key);
       phase_ = 1;
       phaseTime_ = 0;
-    } else if (phaseTime_ > 6) {
-      Fail("cannot bring " + step.target + " into the sight to use it");
+    } else if (phaseTime_ > 4) {
+      // Too near (or standing on it) to see it: a step back and another look.
+      Fail("cannot bring " + step.target + " into the sight to use it (it is at " +
+           PositionText(target->transform().position()) + ")");
+      phase_ = 2;
+      phaseTime_ = 0;
+    }
+    return StepStatus::Running;
+  }
+  if (phase_ == 2) {
+    const bool back = phaseTime_ < 0.5;
+    if (back)
+      input_.Hold(engine::Key::S);
+    else
+      input_.Release(engine::Key::S);
+    if (phaseTime_ > 1.0) {
+      phase_ = 0;
       phaseTime_ = 0;
     }
     return StepStatus::Running;
@@ -326,7 +373,7 @@ StepStatus Autoplay::ReadShapes(WalkStep& step) {
 }
 
 StepStatus Autoplay::MatchShapes(WalkStep& step) {
-  // Taps each slot of the panel until it shows the shape read off the monitor, then enters.
+  // Taps each slot of the panel until it shows the shape read off the monitor.
   engine::GameObject* row = Find(step.target);
   const auto wanted = memory_.find(step.from);
   if (!row || wanted == memory_.end()) {
@@ -339,7 +386,11 @@ StepStatus Autoplay::MatchShapes(WalkStep& step) {
        i < static_cast<std::size_t>(slots.childCount()) && i < wanted->second.size(); ++i) {
     engine::GameObject& slot = slots.GetChild(static_cast<int>(i))->gameObject();
     const engine::Text* shape = slot.GetComponentInChildren<engine::Text>(true);
-    if (shape && shape->text == wanted->second[i]) continue;
+    // Each slot is tapped at least once: what a slot shows before the player's own taps is
+    // not what the panel has taken in.
+    const bool touched = (touchedSlots_ >> i) & 1u;
+    if (touched && shape && shape->text == wanted->second[i]) continue;
+    touchedSlots_ |= 1u << i;
     if (++phase_ > 40) {
       Fail("the panel's slot " + std::to_string(i) + " never shows " + wanted->second[i]);
       phase_ = 0;
@@ -347,7 +398,12 @@ StepStatus Autoplay::MatchShapes(WalkStep& step) {
     input_.Click(ScreenCentre(slot));
     return StepStatus::Running;
   }
-  input_.Tap(engine::Key::Enter);
+  std::string shown;
+  for (int c = 0; c < slots.childCount(); ++c)
+    if (const engine::Text* t =
+            slots.GetChild(c)->gameObject().GetComponentInChildren<engine::Text>(true))
+      shown += "[" + t->text + "]";
+  log_.Line(gameTime_, "set the panel " + step.target + " to " + shown);
   return StepStatus::Done;
 }
 
@@ -475,6 +531,57 @@ StepStatus Autoplay::Stance(WalkStep& step) {
     phaseTime_ = 0;
   }
   return StepStatus::Running;
+}
+
+StepStatus Autoplay::Ghost(WalkStep& step) {
+  // Ghost mode as the help panel sells it: H opens the panel, its ghost button plays a
+  // rewarded clip, and Continue goes back to the game with the guards blind for a while.
+  (void)step;
+  const game::AIDataAboutPlayer* knowledge = game::AIDataAboutPlayer::Instance();
+  engine::GameObject* panel = Find("HelpPanel/Panel");
+  switch (phase_) {
+    case 0:
+      // Still on, and long enough to go: the player remembers when it was bought.
+      if (knowledge && knowledge->ghostMode && gameTime_ - ghostSince_ < kGhostTrust)
+        return StepStatus::Done;
+      if (!PlayerHasControl()) return StepStatus::Running;
+      steering_.Stop(input_);
+      input_.Tap(engine::Key::H);
+      phase_ = 1;
+      phaseTime_ = 0;
+      return StepStatus::Running;
+    case 1:
+      if (!panel) {
+        if (phaseTime_ > 3) phase_ = 0;
+        return StepStatus::Running;
+      }
+      if (phaseTime_ < 1.0 && stepTime_ < 60) return StepStatus::Running;  // the panel slides in
+      if (engine::GameObject* button = Find("HelpPanel/Panel/Entries/GhostModeSlot/GhostButton")) {
+        input_.Click(ScreenCentre(*button));
+        phase_ = 2;
+        phaseTime_ = 0;
+      }
+      return StepStatus::Running;
+    case 2:  // the clip plays (the run waits for it), then the panel is left
+      if (knowledge && knowledge->ghostMode) {
+        ghostSince_ = gameTime_;
+        if (engine::GameObject* button = Find("HelpPanel/Panel/Continue")) {
+          if (static_cast<int>(phaseTime_ * 10) % 10 == 0) input_.Click(ScreenCentre(*button));
+          return StepStatus::Running;
+        }
+        return StepStatus::Done;
+      }
+      if (phaseTime_ > 20) {
+        Fail("the help panel's ghost button gave no ghost mode");
+        if (engine::GameObject* button = Find("HelpPanel/Panel/Continue"))
+          input_.Click(ScreenCentre(*button));
+        phase_ = 0;
+        phaseTime_ = 0;
+      }
+      return StepStatus::Running;
+    default:
+      return StepStatus::Done;
+  }
 }
 
 StepStatus Autoplay::WaitClear(WalkStep& step) {

@@ -11,10 +11,11 @@ namespace app {
 
 namespace {
 
-constexpr std::array kActions = {
-    "newGame",   "section",    "go",          "look",  "interact", "grab",  "talk",     "wait",
-    "waitQuest", "code",       "key",         "climb", "select",   "click", "hold",     "menu",
-    "read",      "readShapes", "matchShapes", "drag",  "crouch",   "stand", "waitClear"};
+constexpr std::array kActions = {"newGame", "section", "go",         "look",        "interact",
+                                 "grab",    "talk",    "wait",       "waitQuest",   "code",
+                                 "key",     "climb",   "select",     "click",       "hold",
+                                 "menu",    "read",    "readShapes", "matchShapes", "drag",
+                                 "crouch",  "stand",   "waitClear",  "waitIndoor",  "ghost"};
 constexpr std::array kFields = {
     "do",        "to",   "at",  "within", "started", "finished", "skipIfStarted", "skipIfFinished",
     "seconds",   "text", "key", "up",     "aim",     "as",       "from",          "onlyIfIn",
