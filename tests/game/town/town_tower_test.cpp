@@ -202,6 +202,10 @@ TEST_F(TownTower, TheColourDoorOpensOnlyWithTheCodeTheSecurityMonitorShows) {
   EnterColourRow(shown);
   EXPECT_FALSE(door->ClosedForPlayer());
   EXPECT_TRUE(story->IsInActiveQuests("OpenArchive")) << "the keypad is still ahead";
+  StepSeconds(1);
+  front->Use();
+  StepSeconds(4);
+  EXPECT_FALSE(door->closed) << "the unlocked handle opens the wing";
 }
 
 TEST_F(TownTower, TheArchiveKeypadTakesItsCodeFinishesOpenArchiveAndTheArchiveStartsTheCopy) {
